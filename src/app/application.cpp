@@ -1,0 +1,51 @@
+#include "app/application.h"
+
+namespace quillet {
+
+Application::Application(const QString& storePath)
+    : dates_(DateTimeTexts::FromEnvironment()), store_(storePath) {
+    Services s;
+    s.store = &store_;
+    s.clock = &clock_;
+    s.dialogs = &dialogs_;
+    s.stacking = &stacking_;
+    s.screen = &screen_;
+    s.dates = &dates_;
+    main_ = std::make_unique<Main>(s);
+}
+
+Application::~Application() = default;
+
+void Application::Start() {
+    // Taskbars read this when the window is mapped, so it must be set before the first show.
+    SetSkipTaskbar(main_.get());
+    ShowAfterLoad(*main_, main_->Form_Load());
+    ReportStoreProblems();
+}
+
+void ShowAfterLoad(Main& bar, Main::StartEnd end) {
+    if (end == Main::StartEnd::Early) {
+        bar.show();
+    }
+}
+
+void Application::ReportStoreProblems() {
+    if (!store_.SetAsidePath().isEmpty()) {
+        dialogs_.MessageBox(main_.get(),
+                            QStringLiteral("Your notes file could not be read (%1). It was kept "
+                                           "unchanged as \"%2\"; Quillet started with an empty "
+                                           "store.")
+                                .arg(store_.LoadProblem(), store_.SetAsidePath()),
+                            Dialogs::Icon::Stop, Dialogs::Buttons::Ok);
+    }
+    // Tell the user once per run of failures, not at every command.
+    QObject::connect(&store_, &SettingsStore::commitFailed, main_.get(), [this](const QString& why) {
+        dialogs_.MessageBox(main_.get(),
+                            QStringLiteral("Changes cannot be saved: %1. Quillet keeps working "
+                                           "and saves them as soon as it can.")
+                                .arg(why),
+                            Dialogs::Icon::Stop, Dialogs::Buttons::Ok);
+    });
+}
+
+} // namespace quillet

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "bar/main.h"
+#include "platform/clock.h"
+#include "platform/datetime.h"
+#include "platform/dialogs.h"
+#include "platform/screen.h"
+#include "platform/stacking.h"
+#include "shared/services.h"
+#include "store/settingsstore.h"
+
+#include <memory>
+
+namespace quillet {
+
+// Wires the real store and platform services to the windows and runs the start-up order.
+// The single-instance check happens before this is built: a second start touches nothing.
+class Application final {
+public:
+    explicit Application(const QString& storePath = SettingsStore::DefaultPath());
+    ~Application();
+
+    // Loads the bar and shows it as start-up decides.
+    void Start();
+    Main& bar() { return *main_; }
+
+private:
+    void ReportStoreProblems();
+
+    SystemClock clock_;
+    SystemDialogs dialogs_;
+    SystemStacking stacking_;
+    SystemScreen screen_;
+    DateTimeTexts dates_;
+    SettingsStore store_;
+    std::unique_ptr<Main> main_;
+};
+
+// Shows the start of a bar loaded from `services` the way the program does: out of the
+// taskbar, and on screen in place when start-up ended before the slide-in.
+void ShowAfterLoad(Main& bar, Main::StartEnd end);
+
+} // namespace quillet

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QCursor>
+#include <QIcon>
+#include <QImage>
+
+namespace quillet {
+
+// The pictures that ship inside the program.
+namespace Artwork {
+QImage BackgroundTile(); // 56 x 37, the faint lettered name tiled behind the panels
+QImage Clock();          // 18 x 13, painted on panels of notes with a reminder
+QImage Key();            // 18 x 13, painted on panels of locked notes
+QImage ArrowUp();        // 17 x 12, black triangle pointing up
+QImage ArrowDown();      // 17 x 12, black triangle pointing down
+QCursor HandCursor();    // pointing hand, hot spot at the fingertip
+QIcon AppIcon();         // 16 x 16 and 32 x 32
+} // namespace Artwork
+
+} // namespace quillet

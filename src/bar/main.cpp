@@ -1,0 +1,367 @@
+#include "bar/main.h"
+
+#include "bar/artwork.h"
+#include "platform/clock.h"
+#include "platform/screen.h"
+#include "platform/stacking.h"
+#include "platform/twips.h"
+#include "shared/appstate.h"
+#include "store/notekeys.h"
+#include "store/settingsstore.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QToolButton>
+#include <QWindow>
+
+#include <cstdlib>
+
+namespace quillet {
+
+namespace {
+
+constexpr int kOuterWidth = 870;     // the window from frame edge to frame edge
+constexpr int kClientWidth = 780;    // as designed
+constexpr int kClientHeight = 3195;  // as designed; start-up fits it to the screen
+constexpr int kDesignFrame = 45;     // a tool window frame at each side
+constexpr int kHeightBelowBar = 420; // the window is the screen height less this
+constexpr int kMainpicLess = 740;    // mainpic is the screen height less this
+constexpr int kDownGap = 60;         // between `down` and the bottom of mainpic
+constexpr int kStripBase = 300;      // strip height with no panel
+constexpr int kPanelGap = 50;        // between panels on the strip
+
+QString Opt(const char* key) { return QString::fromLatin1(key); }
+
+} // namespace
+
+Main::Main(const Services& services, QWidget* parent)
+    : QWidget(parent), services_(services), painter_(Artwork::Clock(), Artwork::Key()),
+      tile_(Artwork::BackgroundTile()) {
+    endProcess = [] { std::_Exit(0); };
+    setupWindow();
+    setupControls();
+    setupTemplatePanel();
+    setupMenus();
+}
+
+Main::~Main() = default;
+
+void Main::setupWindow() {
+    setObjectName(QStringLiteral("Main"));
+    setWindowTitle(QStringLiteral("Notes"));
+    setWindowIcon(Artwork::AppIcon());
+    // A fixed tool window with a close box only.
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+    QFont f(QStringLiteral("Liberation Sans"));
+    f.setPointSizeF(8);
+    setFont(f);
+    setFixedSize(TwipsToPx(kClientWidth), TwipsToPx(kClientHeight));
+    leftTwips_ = 0;
+}
+
+void Main::setupControls() {
+    mainpic = new PictureBox(this);
+    mainpic->setObjectName(QStringLiteral("mainpic"));
+    mainpic->SetGeometryTwips({0, 0, 855, 3255});
+
+    pic_bg = new PictureBox(mainpic);
+    pic_bg->setObjectName(QStringLiteral("pic_bg"));
+    pic_bg->SetGeometryTwips({0, 0, 735, kStripBase});
+
+    // The arrows lie above the strip, so they stay clickable where the strip passes under them.
+    // Each shows the direction it moves the panels: `up` points down, `down` points up.
+    auto makeArrow = [this](const char* name, const QImage& picture, int top) {
+        auto* b = new QToolButton(mainpic);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setIcon(QIcon(QPixmap::fromImage(picture)));
+        b->setIconSize(picture.size());
+        b->setAutoRaise(false);
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setGeometry(TwipsToPx(QRect(20, top, 735, 255)));
+        b->hide();
+        return b;
+    };
+    up = makeArrow("up", Artwork::ArrowDown(), 0);
+    down = makeArrow("down", Artwork::ArrowUp(), 2880);
+    down->setProperty("topTwips", 2880);
+
+    auto makeImage = [this](const char* name, const QImage& picture, QPoint at) {
+        auto* l = new QLabel(this);
+        l->setObjectName(QString::fromLatin1(name));
+        l->setPixmap(QPixmap::fromImage(picture));
+        l->move(TwipsToPx(at.x()), TwipsToPx(at.y()));
+        l->hide();
+        return l;
+    };
+    clock = makeImage("clock", painter_.ClockPicture(), {240, 840});
+    key = makeImage("key", painter_.KeyPicture(), {240, 600});
+    img = makeImage("img", tile_, {0, 0});
+
+    tmr.setObjectName(QStringLiteral("tmr"));
+    tmr.setInterval(10);
+    stat_tmr.setObjectName(QStringLiteral("stat_tmr"));
+    stat_tmr.setInterval(60000);
+    stat_tmr.start();
+}
+
+void Main::setupTemplatePanel() {
+    auto* t = new NotePanel(0, pic_bg);
+    t->SetGeometryTwips({0, 0, 735, 255});
+    t->SetForeColor(Qt::white);
+    t->SetBorder(true);
+    t->hide();
+    pic.push_back(t);
+}
+
+NotePanel* Main::Panel(int n) const {
+    return n >= 0 && n < PanelCount() ? pic[size_t(n)] : nullptr;
+}
+
+int Main::PanelStep() const { return pic[0]->GeometryTwips().height() + kPanelGap; }
+
+int Main::ScreenWidth() const { return services_.screen->SizeTwips().width(); }
+
+NotePanel* Main::AddPanel() {
+    const NotePanel* t = pic[0];
+    const NotePanel* prev = pic.back();
+    auto* p = new NotePanel(PanelCount(), pic_bg);
+    p->hide();
+    const QRect prevGeometry = prev->GeometryTwips();
+    p->SetGeometryTwips({20, prevGeometry.y() + prevGeometry.height() + kPanelGap,
+                         t->GeometryTwips().width(), t->GeometryTwips().height()});
+    p->SetForeColor(t->ForeColor());
+    p->SetBackColor(t->BackColor());
+    p->SetBorder(prev->HasBorder());
+    p->setCursor(t->cursor());
+    p->setFont(t->font());
+    pic.push_back(p);
+    return p;
+}
+
+void Main::RemoveLastPanel() {
+    if (PanelCount() <= 1) {
+        return;
+    }
+    delete pic.back();
+    pic.pop_back();
+    SetStripHeight(StripHeight() - PanelStep());
+}
+
+bool Main::BuildPanel(int n) {
+    if (n != PanelCount()) {
+        return false;
+    }
+    const SettingsStore& store = *services_.store;
+    const auto back = ReadColour(store, Opt("NBC"), kDefaultNoteBack);
+    const auto text = ReadColour(store, Opt("NTC"), kDefaultNoteText);
+    const auto border = store.ReadValue(QLatin1String(kOptions), Opt("3DBorder"), 1).trimmed();
+    if (!back || !text || (border != QLatin1String("0") && border != QLatin1String("1"))) {
+        return false;
+    }
+    NotePanel* p = AddPanel();
+    p->SetBorder(border == QLatin1String("1"));
+    painter_.Paint(*p, StyleFromStore(store, n), *back, *text,
+                   store.ReadValue(QLatin1String(kNotes), NoteKey(n)));
+    SetStripHeight(StripHeight() + PanelStep());
+    p->show();
+    mnuDelAll->setEnabled(true);
+    mnu3D->setChecked(p->HasBorder());
+    return true;
+}
+
+bool Main::RepaintPanel(int n) {
+    NotePanel* p = Panel(n);
+    return p && n > 0 && painter_.Paint(*p, n, *services_.store);
+}
+
+void Main::SetStripTop(int twips) { pic_bg->SetTopTwips(twips); }
+
+void Main::SetStripHeight(int twips) {
+    if (twips == StripHeight()) {
+        return;
+    }
+    pic_bg->SetHeightTwips(twips);
+    pic_bg_Resize();
+}
+
+void Main::pic_bg_Resize() {
+    const int downTop = down->property("topTwips").toInt();
+    if (StripHeight() > downTop) {
+        up->show();
+        down->show();
+    } else if (StripHeight() < downTop) {
+        SetStripTop(0);
+        up->hide();
+        down->hide();
+    }
+}
+
+void Main::SetWindowLeft(int twips) {
+    leftTwips_ = twips;
+    move(TwipsToPx(twips), 0);
+}
+
+void Main::PlaceWindow() {
+    const QSize screen = services_.screen->SizeTwips();
+    leftTwips_ = screen.width() - kOuterWidth;
+    heightTwips_ = screen.height() - kHeightBelowBar;
+    const QRect m = mainpic->GeometryTwips();
+    mainpic->SetGeometryTwips({m.x(), m.y(), m.width(), screen.height() - kMainpicLess});
+    const int downTop = mainpic->GeometryTwips().height() - 255 - kDownGap;
+    down->setProperty("topTwips", downTop);
+    down->setGeometry(TwipsToPx(QRect(20, downTop, 735, 255)));
+    ApplyWindowGeometry();
+}
+
+void Main::ApplyWindowGeometry() {
+    // The window manager draws the frame; size the client so the outer edges land where the
+    // bar belongs whatever frame it draws.
+    QMargins frame(TwipsToPx(kDesignFrame), 0, TwipsToPx(kDesignFrame), 0);
+    if (windowHandle() && isVisible()) {
+        frame = windowHandle()->frameMargins();
+    }
+    const int outerW = TwipsToPx(kOuterWidth);
+    const int outerH = TwipsToPx(heightTwips_);
+    setFixedSize(qMax(1, outerW - frame.left() - frame.right()),
+                 qMax(1, outerH - frame.top() - frame.bottom()));
+    move(TwipsToPx(leftTwips_), 0);
+}
+
+void Main::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // The frame is known only once the window manager has framed the window.
+    for (int ms : {0, 50, 250, 1000}) {
+        QTimer::singleShot(ms, this, [this] {
+            if (isVisible()) {
+                ApplyWindowGeometry();
+            }
+        });
+    }
+}
+
+void Main::paintEvent(QPaintEvent*) {}
+
+void Main::TilePicture(PictureBox* target, const QImage& picture) {
+    if (picture.isNull() || picture.width() <= 0 || picture.height() <= 0) {
+        return;
+    }
+    const QRect t = target->GeometryTwips();
+    const qint64 w = PxToTwips(picture.width());
+    const qint64 h = PxToTwips(picture.height());
+    // 64-bit positions: a strip of a thousand notes is far taller than 32767 twips.
+    for (qint64 x = 0; x <= t.width(); x += w) {
+        for (qint64 y = 0; y <= t.height(); y += h) {
+            target->DrawPicture(picture, int(x), int(y));
+        }
+    }
+}
+
+void Main::PaintBarBackground(const QList<PictureBox*>& targets) {
+    if (!services_.store->ReadValue(QLatin1String(kOptions), Opt("BC")).isEmpty()) {
+        return;
+    }
+    for (PictureBox* t : targets) {
+        TilePicture(t, tile_);
+    }
+}
+
+void Main::Form_Paint() { PaintBarBackground({mainpic, pic_bg}); }
+
+Main::StartEnd Main::Form_Load() {
+    SettingsStore& store = *services_.store;
+    const QString options = QLatin1String(kOptions);
+    bool ok = false;
+    const qint64 starts = store.ReadValue(options, Opt("SCount")).trimmed().toLongLong(&ok);
+    store.WriteValue(options, Opt("SCount"), QString::number((ok ? starts : 0) + 1));
+    pic[0]->setCursor(Artwork::HandCursor());
+    store.WriteValue(QLatin1String(kTimes), NoteKey(0), QString());
+    if (store.ReadValue(options, Opt("Datum")).isEmpty()) {
+        store.WriteValue(options, Opt("Datum"),
+                         services_.dates->ShortDate(services_.clock->Now().date()));
+    }
+    RunTolerantSteps();
+    Form_Paint();
+    return RunStoppingSteps();
+}
+
+bool Main::RunTolerantSteps() {
+    const SettingsStore& store = *services_.store;
+    const QString options = QLatin1String(kOptions);
+    if (store.ReadValue(options, Opt("AOT")) == QLatin1String("True")) {
+        mnuAOT_Click();
+    }
+    tmr.start();
+    if (const auto bc = ReadNumber(store, options, Opt("BC")); bc && *bc >= 0 && *bc <= 0xffffff) {
+        pic_bg->SetBackColor(ColourFromNumber(*bc));
+        mainpic->SetBackColor(ColourFromNumber(*bc));
+    }
+    img->move(0, TwipsToPx(services_.screen->SizeTwips().height()));
+    PlaceWindow();
+    if (ReadNumber(store, options, Opt("Run")) == 1) {
+        mnuAutorun->setChecked(true);
+    }
+    return true;
+}
+
+Main::StartEnd Main::RunStoppingSteps() {
+    const SettingsStore& store = *services_.store;
+    const auto notes = store.CountKeys(QLatin1String(kNotes));
+    if (!notes) {
+        return StartEnd::Early;
+    }
+    // Note keys have three digits; a store with more keys than that holds no more notes.
+    const int count = qMin(*notes, kMaxNotes);
+    for (int n = 1; n <= count; ++n) {
+        if (!BuildPanel(n)) {
+            return StartEnd::Early;
+        }
+    }
+    const QString visible = store.ReadValue(QLatin1String(kOptions), Opt("Visible")).toLower();
+    if (visible != QLatin1String("true") && visible != QLatin1String("false")) {
+        return StartEnd::Early;
+    }
+    const bool shown = visible == QLatin1String("true");
+    SlideIn(shown);
+    return shown ? StartEnd::SlidIn : StartEnd::Hidden;
+}
+
+void Main::mnuAOT_Click() {
+    const bool on = !mnuAOT->isChecked();
+    mnuAOT->setChecked(on);
+    services_.stacking->SetTopmost(this, on);
+    services_.store->WriteValue(QLatin1String(kOptions), Opt("AOT"),
+                                on ? QStringLiteral("True") : QStringLiteral("False"));
+}
+
+void Main::SlideIn(bool visible) {
+    if (!visible) {
+        mnuHide_Click();
+        return;
+    }
+    show();
+}
+
+void Main::SlideOut() {}
+
+void Main::mnuHide_Click() {
+    // Without a tray icon to come back from, hiding would strand the notes: stay on screen.
+    show();
+}
+
+void Main::mnuExit_Click() {
+    SlideOut();
+    // Every change is already stored when made; this only makes sure it reached the disk.
+    services_.store->Commit();
+    endProcess();
+}
+
+void Main::closeEvent(QCloseEvent* event) {
+    event->ignore();
+    mnuExit_Click();
+}
+
+} // namespace quillet

@@ -1,0 +1,135 @@
+#pragma once
+
+#include "bar/notepanel.h"
+#include "shared/services.h"
+
+#include <QImage>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+#include <vector>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QToolButton;
+
+namespace quillet {
+
+// The bar window "Notes": a narrow tool window hanging from the top-right corner of the screen
+// with one panel per note on a strip that scrolls and rolls inside it.
+class Main final : public QWidget {
+    Q_OBJECT
+public:
+    explicit Main(const Services& services, QWidget* parent = nullptr);
+    ~Main() override;
+
+    // How the start ended, for whoever shows the bar.
+    enum class StartEnd { SlidIn, Hidden, Early };
+    // Everything start-up does after the single-instance check, in its order.
+    StartEnd Form_Load();
+
+    // Builds note panel n from the store. False when an option it needs cannot be read.
+    bool BuildPanel(int n);
+    // Adds panel n = PanelCount() below the last one, styled like the template, not yet visible.
+    NotePanel* AddPanel();
+    // Destroys the last panel and shortens the strip by one step.
+    void RemoveLastPanel();
+    // Repaints note n's panel from the store in its current style.
+    bool RepaintPanel(int n);
+    void pic_bg_Resize();
+
+    // The number of elements of the panel array, the template included (N + 1).
+    int PanelCount() const { return int(pic.size()); }
+    NotePanel* Panel(int n) const;
+    const PanelPainter& Painter() const { return painter_; }
+    const Services& services() const { return services_; }
+
+    // The strip's top and the window's left edge, in twips; the twips value is the truth.
+    int StripTop() const { return pic_bg->GeometryTwips().y(); }
+    void SetStripTop(int twips);
+    int StripHeight() const { return pic_bg->GeometryTwips().height(); }
+    void SetStripHeight(int twips);
+    int WindowLeft() const { return leftTwips_; }
+    void SetWindowLeft(int twips);
+    int ScreenWidth() const;
+    // Height of a panel step on the strip: template height + 50.
+    int PanelStep() const;
+
+    // Puts the bar at its place at the right screen edge (start-up step "place the window").
+    void PlaceWindow();
+
+    void SlideIn(bool visible);
+    void mnuAOT_Click();
+    // Papers the given surfaces with the wallpaper, the colour or the built-in tile.
+    void PaintBarBackground(const QList<PictureBox*>& targets);
+    void TilePicture(PictureBox* target, const QImage& picture);
+    void SlideOut();
+    void mnuHide_Click();
+    // Slides the bar out and ends the process; returns only when a test replaced endProcess.
+    void mnuExit_Click();
+    // How the process ends; tests replace it so they survive an exit.
+    std::function<void()> endProcess;
+
+    // Controls, named as the program has always named them.
+    PictureBox* mainpic = nullptr;
+    PictureBox* pic_bg = nullptr;
+    std::vector<NotePanel*> pic; // [0] is the template, never shown
+    QToolButton* up = nullptr;
+    QToolButton* down = nullptr;
+    QLabel* clock = nullptr;
+    QLabel* key = nullptr;
+    QLabel* img = nullptr;
+    QTimer tmr;
+    QTimer stat_tmr;
+
+    // Popup menus and their items.
+    QMenu* mnuPopUp = nullptr;
+    QMenu* mnuPopUp2 = nullptr;
+    QMenu* mnuPopUp3 = nullptr;
+    QMenu* mnuA = nullptr;
+    QMenu* mnuOptions = nullptr;
+    QAction* mnuNew = nullptr;
+    QAction* mnuDelAll = nullptr;
+    QAction* mnuAbout = nullptr;
+    QAction* mnuUS = nullptr;
+    QAction* mnuExit = nullptr;
+    QAction* mnuHide = nullptr;
+    QAction* mnuCBC = nullptr;
+    QAction* mnuWP = nullptr;
+    QAction* mnuAOT = nullptr;
+    QAction* mnuAutorun = nullptr;
+    QAction* mnu3D = nullptr;
+    QAction* mnuDes = nullptr;
+    QAction* mnuNBC = nullptr;
+    QAction* mnuNTC = nullptr;
+    QAction* mnuRead = nullptr;
+    QAction* mnuEdit = nullptr;
+    QAction* mnuDelete = nullptr;
+    QAction* mnuShow = nullptr;
+    QAction* mnuSExit = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void setupWindow();
+    void setupControls();
+    void setupMenus();
+    void setupTemplatePanel();
+    void ApplyWindowGeometry();
+    void Form_Paint();
+    bool RunTolerantSteps();
+    StartEnd RunStoppingSteps();
+
+    Services services_;
+    PanelPainter painter_;
+    QImage tile_;
+    int leftTwips_ = 0;
+    int heightTwips_ = 3195 + 420;
+};
+
+} // namespace quillet

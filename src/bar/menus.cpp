@@ -1,0 +1,96 @@
+#include "bar/main.h"
+
+#include <QAction>
+#include <QMenu>
+
+namespace quillet {
+
+namespace {
+
+QAction* Item(QMenu* menu, const char* name, const char* caption) {
+    QAction* a = menu->addAction(QString::fromLatin1(caption));
+    a->setObjectName(QString::fromLatin1(name));
+    return a;
+}
+
+QAction* Checkable(QMenu* menu, const char* name, const char* caption, bool checked) {
+    QAction* a = Item(menu, name, caption);
+    a->setCheckable(true);
+    a->setChecked(checked);
+    return a;
+}
+
+void Separator(QMenu* menu, const char* name) {
+    menu->addSeparator()->setObjectName(QString::fromLatin1(name));
+}
+
+// The default item is drawn bold, whatever the style does with a default action.
+void MakeDefault(QMenu* menu, QAction* item) {
+    menu->setDefaultAction(item);
+    QFont f = menu->font();
+    f.setBold(true);
+    item->setFont(f);
+}
+
+QMenu* Submenu(QMenu* parent, const char* name, const char* caption) {
+    QMenu* m = parent->addMenu(QString::fromLatin1(caption));
+    m->setObjectName(QString::fromLatin1(name));
+    m->menuAction()->setObjectName(QString::fromLatin1(name));
+    return m;
+}
+
+} // namespace
+
+void Main::setupMenus() {
+    mnuPopUp = new QMenu(this);
+    mnuPopUp->setObjectName(QStringLiteral("mnuPopUp"));
+    mnuNew = Item(mnuPopUp, "mnuNew", "New");
+    mnuDelAll = Item(mnuPopUp, "mnuDelAll", "Delete All");
+    mnuDelAll->setEnabled(false);
+    Separator(mnuPopUp, "sep2");
+    mnuA = Submenu(mnuPopUp, "mnuA", "About");
+    mnuAbout = Item(mnuA, "mnuAbout", "About Me");
+    mnuUS = Item(mnuA, "mnuUS", "Usage Statistics");
+    Separator(mnuPopUp, "sep3");
+    mnuExit = Item(mnuPopUp, "mnuExit", "Exit");
+    MakeDefault(mnuPopUp, mnuExit);
+    mnuHide = Item(mnuPopUp, "mnuHide", "Hide me");
+    Separator(mnuPopUp, "sep4");
+    mnuOptions = Submenu(mnuPopUp, "mnuOptions", "Options");
+    mnuCBC = Item(mnuOptions, "mnuCBC", "BackColor of Panels");
+    mnuWP = Item(mnuOptions, "mnuWP", "Wallpapers");
+    Separator(mnuOptions, "sep5");
+    mnuAOT = Checkable(mnuOptions, "mnuAOT", "Always On Top", false);
+    mnuAutorun = Checkable(mnuOptions, "mnuAutorun", "Autorun", false);
+    mnu3D = Checkable(mnuOptions, "mnu3D", "3D Note's Border", true);
+    mnuDes = Checkable(mnuOptions, "mnuDes", "Movable", true);
+    Separator(mnuOptions, "sepp");
+    mnuNBC = Item(mnuOptions, "mnuNBC", "BackColor of Notes");
+    mnuNTC = Item(mnuOptions, "mnuNTC", "TextColor of Notes");
+
+    mnuPopUp2 = new QMenu(this);
+    mnuPopUp2->setObjectName(QStringLiteral("mnuPopUp2"));
+    mnuRead = Item(mnuPopUp2, "mnuRead", "Read");
+    mnuEdit = Item(mnuPopUp2, "mnuEdit", "Edit");
+    Separator(mnuPopUp2, "sep");
+    mnuDelete = Item(mnuPopUp2, "mnuDelete", "Delete");
+    MakeDefault(mnuPopUp2, mnuDelete);
+
+    mnuPopUp3 = new QMenu(this);
+    mnuPopUp3->setObjectName(QStringLiteral("mnuPopUp3"));
+    mnuShow = Item(mnuPopUp3, "mnuShow", "Show me");
+    MakeDefault(mnuPopUp3, mnuShow);
+    Separator(mnuPopUp3, "sep6");
+    mnuSExit = Item(mnuPopUp3, "mnuSExit", "Exit");
+
+    connect(mnuExit, &QAction::triggered, this, &Main::mnuExit_Click);
+    connect(mnuSExit, &QAction::triggered, this, &Main::mnuExit_Click);
+    connect(mnuHide, &QAction::triggered, this, &Main::mnuHide_Click);
+    connect(mnuAOT, &QAction::triggered, this, [this] {
+        // The action toggled its own mark already; the command decides from the old state.
+        mnuAOT->setChecked(!mnuAOT->isChecked());
+        mnuAOT_Click();
+    });
+}
+
+} // namespace quillet

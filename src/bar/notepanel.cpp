@@ -1,0 +1,85 @@
+#include "bar/notepanel.h"
+
+#include "store/notekeys.h"
+#include "store/settingsstore.h"
+
+namespace quillet {
+
+QString ShortCaption(const QString& text) {
+    return text.size() > 6 ? text.left(6) + QLatin1String("...") : text;
+}
+
+PanelStyle StyleFromStore(const SettingsStore& store, int n) {
+    const QString key = NoteKey(n);
+    if (!store.ReadValue(QLatin1String(kOptions), key).isEmpty()) {
+        return PanelStyle::Locked;
+    }
+    const int records = store.CountKeys(QLatin1String(kTimes)).value_or(0);
+    for (int j = 0; j <= records; ++j) {
+        if (ReminderRecord::Names(store.ReadValue(QLatin1String(kTimes), NoteKey(j)), n)) {
+            return PanelStyle::Reminder;
+        }
+    }
+    return PanelStyle::Plain;
+}
+
+QColor ColourFromNumber(qint64 bgr) {
+    return QColor(int(bgr & 0xff), int((bgr >> 8) & 0xff), int((bgr >> 16) & 0xff));
+}
+
+qint64 NumberFromColour(const QColor& c) {
+    return qint64(c.red()) | (qint64(c.green()) << 8) | (qint64(c.blue()) << 16);
+}
+
+std::optional<QColor> ReadColour(const SettingsStore& store, const QString& key, qint64 fallback) {
+    bool ok = false;
+    const qint64 v = store.ReadValue(QLatin1String(kOptions), key, fallback).trimmed().toLongLong(&ok);
+    // A colour is a 24-bit number; anything else is not a colour the bar can show.
+    if (!ok || v < 0 || v > 0xffffff) {
+        return std::nullopt;
+    }
+    return ColourFromNumber(v);
+}
+
+NotePanel::NotePanel(int number, QWidget* parent) : PictureBox(parent), number_(number) {
+    setObjectName(QStringLiteral("pic%1").arg(number));
+}
+
+PanelPainter::PanelPainter(QImage clock, QImage key) : clock_(std::move(clock)), key_(std::move(key)) {}
+
+bool PanelPainter::Paint(PictureBox& panel, int n, const SettingsStore& store) const {
+    const auto back = ReadColour(store, QStringLiteral("NBC"), kDefaultNoteBack);
+    const auto text = ReadColour(store, QStringLiteral("NTC"), kDefaultNoteText);
+    if (!back || !text) {
+        return false;
+    }
+    Paint(panel, StyleFromStore(store, n), *back, *text,
+          store.ReadValue(QLatin1String(kNotes), NoteKey(n)));
+    return true;
+}
+
+void PanelPainter::Paint(PictureBox& panel, PanelStyle style, const QColor& plainBack,
+                         const QColor& plainText, const QString& text) const {
+    switch (style) {
+    case PanelStyle::Plain:
+        panel.SetForeColor(plainText);
+        panel.SetBackColor(plainBack);
+        break;
+    case PanelStyle::Reminder:
+        panel.SetForeColor(kReminderText);
+        panel.SetBackColor(kReminderBack);
+        panel.DrawPicture(clock_, 400, 0);
+        break;
+    case PanelStyle::Locked:
+        // The text colour is left alone: nothing of a locked note is ever drawn.
+        panel.SetBackColor(kLockedBack);
+        panel.DrawPicture(key_, 200, 0);
+        panel.setToolTip(QStringLiteral("Locked"));
+        return;
+    }
+    const QString caption = ShortCaption(text);
+    panel.Print(caption);
+    panel.setToolTip(caption);
+}
+
+} // namespace quillet

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "bar/picturebox.h"
+
+#include <optional>
+
+namespace quillet {
+
+class SettingsStore;
+
+// The first six characters of a note, with "..." when there is more.
+QString ShortCaption(const QString& text);
+
+enum class PanelStyle { Plain, Reminder, Locked };
+
+// The style start-up gives note n from what the store holds now: locked when it has a
+// verifier, else reminder when a non-empty record names it, else plain.
+PanelStyle StyleFromStore(const SettingsStore& store, int n);
+
+// The colour options as the bar reads them; nothing when a stored value is not a colour number.
+std::optional<QColor> ReadColour(const SettingsStore& store, const QString& key, qint64 fallback);
+QColor ColourFromNumber(qint64 bgr);
+qint64 NumberFromColour(const QColor& colour);
+
+inline constexpr qint64 kDefaultNoteBack = 10485760; // red 0, green 0, blue 160
+inline constexpr qint64 kDefaultNoteText = 16776960; // red 0, green 255, blue 255
+inline const QColor kReminderBack{0, 0, 255};
+inline const QColor kReminderText{255, 255, 255};
+inline const QColor kLockedBack{255, 0, 0};
+
+// One note panel on the strip. Its number is its place in the bar's panel array.
+class NotePanel final : public PictureBox {
+    Q_OBJECT
+public:
+    explicit NotePanel(int number, QWidget* parent);
+    int Number() const { return number_; }
+
+private:
+    int number_;
+};
+
+// The one place a note panel is painted. Every caller (start-up, save, delete, colour change, a
+// fired reminder) goes through it, so a panel always looks the way start-up would build it.
+class PanelPainter final {
+public:
+    PanelPainter(QImage clock, QImage key);
+
+    // Paints note n's panel from the store in its current style. False when a colour option
+    // cannot be read as a number (the panel is then left as it was).
+    bool Paint(PictureBox& panel, int n, const SettingsStore& store) const;
+    // Paints `style` with the given plain colours and caption text.
+    void Paint(PictureBox& panel, PanelStyle style, const QColor& plainBack, const QColor& plainText,
+               const QString& text) const;
+
+    const QImage& ClockPicture() const { return clock_; }
+    const QImage& KeyPicture() const { return key_; }
+
+private:
+    QImage clock_;
+    QImage key_;
+};
+
+} // namespace quillet

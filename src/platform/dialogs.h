@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+
+#include <optional>
+
+class QWidget;
+
+namespace quillet {
+
+// The blocking dialogs of the program: message boxes titled with the application name, the
+// colour choice and the file choice. Tests replace them with scripted answers.
+class Dialogs {
+public:
+    enum class Icon { Stop, Question };
+    enum class Buttons { Ok, YesNo };
+    enum class Answer { Ok, Yes, No };
+
+    virtual ~Dialogs() = default;
+    // With YesNo, No is the default button.
+    virtual Answer MessageBox(QWidget* parent, const QString& text, Icon icon, Buttons buttons) = 0;
+    virtual std::optional<QColor> ChooseColor(QWidget* parent, const QColor& initial) = 0;
+    // `filter` is "Description|pattern; pattern" pairs; an empty result means cancelled.
+    virtual QString ChooseOpenFile(QWidget* parent, const QString& filter) = 0;
+};
+
+class SystemDialogs final : public Dialogs {
+public:
+    Answer MessageBox(QWidget* parent, const QString& text, Icon icon, Buttons buttons) override;
+    std::optional<QColor> ChooseColor(QWidget* parent, const QColor& initial) override;
+    QString ChooseOpenFile(QWidget* parent, const QString& filter) override;
+
+    // "Pictures (*.bmp; *.jpg; *.gif)|*.bmp; *.jpg; *.gif" in the form QFileDialog reads.
+    static QString ToQtFilter(const QString& filter);
+};
+
+} // namespace quillet

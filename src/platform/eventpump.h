@@ -1,0 +1,23 @@
+#pragma once
+
+#include <functional>
+
+namespace quillet {
+
+// Lets the window system deliver what is pending (input, timers, painting), then returns.
+void PumpEvents();
+
+// Blocks in a local event loop, delivering events, until `done` holds. The condition is checked
+// after every delivered event batch and whenever Wake() is called; nothing spins meanwhile.
+class LocalWait final {
+public:
+    explicit LocalWait(std::function<bool()> done);
+    void Run();
+    // Call from anything that may have made the condition true.
+    static void WakeAll();
+
+private:
+    std::function<bool()> done_;
+};
+
+} // namespace quillet

@@ -1,0 +1,8 @@
+#include "shared/appstate.h"
+
+namespace quillet {
+
+qint16 CurrentNote = 0;
+PromptStateValue PromptState = PromptStateValue::NotLocked;
+
+} // namespace quillet

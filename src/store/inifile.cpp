@@ -1,0 +1,188 @@
+#include "store/inifile.h"
+
+#include <QStringDecoder>
+
+namespace quillet {
+
+namespace {
+
+bool NeedsQuotes(const QString& value) {
+    if (value.isEmpty()) {
+        return false;
+    }
+    if (value.front().isSpace() || value.back().isSpace() || value.front() == u'"') {
+        return true;
+    }
+    for (QChar c : value) {
+        if (c == u'\\' || c.unicode() < 0x20 || c.unicode() == 0x7f) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Returns the decoded value of a quoted text starting after the opening quote, or nothing when
+// the closing quote is missing or an escape is unknown.
+std::optional<QString> DecodeQuoted(QStringView text) {
+    QString out;
+    qsizetype i = 0;
+    while (i < text.size()) {
+        const QChar c = text[i];
+        if (c == u'"') {
+            // Only blanks may follow the closing quote.
+            if (!text.mid(i + 1).trimmed().isEmpty()) {
+                return std::nullopt;
+            }
+            return out;
+        }
+        if (c != u'\\') {
+            out += c;
+            ++i;
+            continue;
+        }
+        if (i + 1 >= text.size()) {
+            return std::nullopt;
+        }
+        const QChar e = text[i + 1];
+        i += 2;
+        switch (e.unicode()) {
+        case u'n': out += u'\n'; break;
+        case u'r': out += u'\r'; break;
+        case u't': out += u'\t'; break;
+        case u'\\': out += u'\\'; break;
+        case u'"': out += u'"'; break;
+        case u'x': {
+            if (i + 2 > text.size()) {
+                return std::nullopt;
+            }
+            bool ok = false;
+            const uint code = text.mid(i, 2).toUInt(&ok, 16);
+            if (!ok) {
+                return std::nullopt;
+            }
+            out += QChar(char16_t(code));
+            i += 2;
+            break;
+        }
+        default:
+            return std::nullopt;
+        }
+    }
+    return std::nullopt;
+}
+
+bool IsValidName(QStringView name) {
+    if (name.isEmpty()) {
+        return false;
+    }
+    for (QChar c : name) {
+        if (c.unicode() < 0x20 || c == u'[' || c == u']' || c == u'=') {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+QString IniFile::EncodeValue(const QString& value) {
+    if (!NeedsQuotes(value)) {
+        return value;
+    }
+    QString out = QStringLiteral("\"");
+    for (QChar c : value) {
+        switch (c.unicode()) {
+        case u'\n': out += QLatin1String("\\n"); break;
+        case u'\r': out += QLatin1String("\\r"); break;
+        case u'\t': out += QLatin1String("\\t"); break;
+        case u'\\': out += QLatin1String("\\\\"); break;
+        case u'"': out += QLatin1String("\\\""); break;
+        default:
+            if (c.unicode() < 0x20 || c.unicode() == 0x7f) {
+                out += QString::asprintf("\\x%02x", c.unicode());
+            } else {
+                out += c;
+            }
+        }
+    }
+    out += u'"';
+    return out;
+}
+
+std::optional<IniData> IniFile::Parse(const QByteArray& bytes, IniParseError* error) {
+    auto fail = [error](int line, const char* reason) -> std::optional<IniData> {
+        if (error) {
+            *error = {line, QString::fromLatin1(reason)};
+        }
+        return std::nullopt;
+    };
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    const QString text = decoder.decode(bytes);
+    if (decoder.hasError()) {
+        return fail(0, "the file is not UTF-8 text");
+    }
+    IniData data;
+    QString section;
+    bool inSection = false;
+    int lineNo = 0;
+    for (QStringView raw : QStringView(text).split(u'\n')) {
+        ++lineNo;
+        QStringView line = raw;
+        if (line.endsWith(u'\r')) {
+            line.chop(1);
+        }
+        const QStringView trimmed = line.trimmed();
+        if (trimmed.isEmpty() || trimmed.startsWith(u';') || trimmed.startsWith(u'#')) {
+            continue;
+        }
+        if (trimmed.startsWith(u'[')) {
+            if (!trimmed.endsWith(u']') || !IsValidName(trimmed.mid(1, trimmed.size() - 2))) {
+                return fail(lineNo, "a section header is malformed");
+            }
+            section = trimmed.mid(1, trimmed.size() - 2).toString();
+            data[section];
+            inSection = true;
+            continue;
+        }
+        const qsizetype eq = line.indexOf(u'=');
+        if (eq < 0 || !inSection) {
+            return fail(lineNo, "a line is neither a section nor a key");
+        }
+        const QStringView key = line.left(eq).trimmed();
+        if (!IsValidName(key)) {
+            return fail(lineNo, "a key name is malformed");
+        }
+        // Leading blanks after '=' are layout; a value that really starts with blanks is quoted.
+        QStringView value = line.mid(eq + 1);
+        while (!value.isEmpty() && (value.front() == u' ' || value.front() == u'\t')) {
+            value = value.mid(1);
+        }
+        if (value.startsWith(u'"')) {
+            const auto decoded = DecodeQuoted(value.mid(1));
+            if (!decoded) {
+                return fail(lineNo, "a quoted value is malformed");
+            }
+            data[section][key.toString()] = *decoded;
+        } else {
+            data[section][key.toString()] = value.trimmed().toString();
+        }
+    }
+    return data;
+}
+
+QByteArray IniFile::Serialize(const IniData& data) {
+    QString out;
+    for (auto s = data.cbegin(); s != data.cend(); ++s) {
+        if (s.value().isEmpty()) {
+            continue;
+        }
+        out += u'[' + s.key() + QLatin1String("]\n");
+        for (auto k = s.value().cbegin(); k != s.value().cend(); ++k) {
+            out += k.key() + u'=' + EncodeValue(k.value()) + u'\n';
+        }
+        out += u'\n';
+    }
+    return out.toUtf8();
+}
+
+} // namespace quillet

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QMap>
+#include <QString>
+
+#include <optional>
+
+namespace quillet {
+
+// Sections in file order are not needed by anyone; a sorted map keeps the file stable between
+// commits, which makes hand inspection and diffs of the store easy.
+using IniSection = QMap<QString, QString>;
+using IniData = QMap<QString, IniSection>;
+
+struct IniParseError {
+    int line = 0;
+    QString reason;
+};
+
+// The file format is a plain INI file that a user may open in an editor. Values are written
+// quoted with C-like escapes when they need it (line breaks, surrounding blanks, quotes); an
+// unquoted value is taken verbatim up to the end of the line, so "24.12.1999 18:30:00, 003" typed
+// by hand stays one value instead of becoming a list.
+class IniFile final {
+public:
+    static std::optional<IniData> Parse(const QByteArray& bytes, IniParseError* error = nullptr);
+    static QByteArray Serialize(const IniData& data);
+    static QString EncodeValue(const QString& value);
+};
+
+} // namespace quillet

@@ -1,0 +1,54 @@
+#include "store/notekeys.h"
+
+#include "store/settingsstore.h"
+
+namespace quillet {
+
+QString NoteKey(int n) {
+    return QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0'));
+}
+
+QString ReminderRecord::Make(const QString& date, const QString& hhmmss, const QString& noteKey) {
+    return date.trimmed() + u' ' + hhmmss.trimmed() + QLatin1String(", ") + noteKey;
+}
+
+QString ReminderRecord::NoteKeyOf(const QString& record) {
+    return record.size() >= 3 ? record.right(3) : QString();
+}
+
+QString ReminderRecord::DateTimePartOf(const QString& record) {
+    return record.size() > 5 ? record.left(record.size() - 5) : QString();
+}
+
+QString ReminderRecord::DatePartOf(const QString& record) {
+    return record.size() > 14 ? record.left(record.size() - 14) : QString();
+}
+
+bool ReminderRecord::Names(const QString& record, int note) {
+    return !record.isEmpty() && NoteKeyOf(record) == NoteKey(note);
+}
+
+void RemoveReminderRecord(SettingsStore& store, int k) {
+    const auto count = store.CountKeys(QLatin1String(kTimes));
+    if (!count || k < 1 || k >= *count) {
+        return;
+    }
+    const QString last = NoteKey(*count - 1);
+    if (k != *count - 1) {
+        store.WriteValue(QLatin1String(kTimes), NoteKey(k),
+                         store.ReadValue(QLatin1String(kTimes), last));
+    }
+    store.DeleteKey(QLatin1String(kTimes), last);
+}
+
+std::optional<qint64> ReadNumber(const SettingsStore& store, const QString& section,
+                                 const QString& key) {
+    bool ok = false;
+    const qint64 v = store.ReadValue(section, key).trimmed().toLongLong(&ok);
+    if (!ok) {
+        return std::nullopt;
+    }
+    return v;
+}
+
+} // namespace quillet

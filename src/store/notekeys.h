@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+namespace quillet {
+
+class SettingsStore;
+
+inline constexpr auto kOptions = "Options";
+inline constexpr auto kNotes = "Notes";
+inline constexpr auto kTimes = "Times";
+inline constexpr int kMaxNotes = 999;
+
+// The key of note n: at least three digits, zero padded ("007"); "000" names the placeholder.
+QString NoteKey(int n);
+
+// A reminder record is "<date> <hh:mm:ss>, <note key>". Its pieces are taken by position, the
+// way every reader has always done it, so hand-made records behave the same everywhere.
+struct ReminderRecord {
+    static QString Make(const QString& date, const QString& hhmmss, const QString& noteKey);
+    // The last three characters; empty for a record too short to carry a key.
+    static QString NoteKeyOf(const QString& record);
+    // The record without its last five characters: "<date> <hh:mm:ss>".
+    static QString DateTimePartOf(const QString& record);
+    // The record without its last fourteen characters: the date as typed.
+    static QString DatePartOf(const QString& record);
+    static bool Names(const QString& record, int note);
+};
+
+// Removes record k (1..last) keeping "Times" dense: the last record moves into key k.
+void RemoveReminderRecord(SettingsStore& store, int k);
+
+// Options read as a number; nothing when missing or not a whole number.
+std::optional<qint64> ReadNumber(const SettingsStore& store, const QString& section,
+                                 const QString& key);
+
+} // namespace quillet

@@ -1,0 +1,178 @@
+#include "store/secrets.h"
+
+#include <QList>
+
+#include <sodium.h>
+
+namespace quillet {
+
+namespace {
+
+constexpr auto kSealTag = "qs1";
+
+bool InitSodium() {
+    static const bool ok = sodium_init() >= 0;
+    return ok;
+}
+
+QByteArray Utf8(const QString& s) { return s.toUtf8(); }
+
+struct Key {
+    unsigned char bytes[crypto_aead_xchacha20poly1305_ietf_KEYBYTES];
+    Key() = default;
+    Key(const Key&) = delete;
+    Key& operator=(const Key&) = delete;
+    ~Key() { sodium_memzero(bytes, sizeof bytes); }
+};
+
+bool DeriveKey(Key& key, const QString& password, const QByteArray& salt, quint64 ops,
+               size_t mem) {
+    QByteArray pw = Utf8(password);
+    const int rc = crypto_pwhash(key.bytes, sizeof key.bytes, pw.constData(), quint64(pw.size()),
+                                 reinterpret_cast<const unsigned char*>(salt.constData()), ops, mem,
+                                 crypto_pwhash_ALG_ARGON2ID13);
+    WipeSecret(pw);
+    return rc == 0;
+}
+
+QByteArray B64(const QByteArray& b) {
+    return b.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
+}
+
+std::optional<QByteArray> FromB64(const QString& s) {
+    auto r = QByteArray::fromBase64Encoding(s.toLatin1(), QByteArray::Base64UrlEncoding |
+                                                              QByteArray::OmitTrailingEquals |
+                                                              QByteArray::AbortOnBase64DecodingErrors);
+    if (!r) {
+        return std::nullopt;
+    }
+    return r.decoded;
+}
+
+} // namespace
+
+KdfCost KdfCost::Interactive() {
+    return {crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE};
+}
+
+KdfCost KdfCost::Minimal() { return {crypto_pwhash_OPSLIMIT_MIN, crypto_pwhash_MEMLIMIT_MIN}; }
+
+QString MakeVerifier(const QString& password, KdfCost cost) {
+    if (!InitSodium()) {
+        return {};
+    }
+    char out[crypto_pwhash_STRBYTES];
+    QByteArray pw = Utf8(password);
+    const int rc = crypto_pwhash_str_alg(out, pw.constData(), quint64(pw.size()), cost.ops,
+                                         cost.memBytes, crypto_pwhash_ALG_ARGON2ID13);
+    WipeSecret(pw);
+    return rc == 0 ? QString::fromLatin1(out) : QString();
+}
+
+bool CheckPassword(const QString& entered, const QString& verifier) {
+    if (!InitSodium() || verifier.isEmpty()) {
+        return false;
+    }
+    QByteArray v = verifier.toLatin1();
+    if (v.size() >= crypto_pwhash_STRBYTES) {
+        return false;
+    }
+    QByteArray pw = Utf8(entered);
+    const bool ok = crypto_pwhash_str_verify(v.constData(), pw.constData(), quint64(pw.size())) == 0;
+    WipeSecret(pw);
+    return ok;
+}
+
+QString SealText(const QString& password, const QString& text, KdfCost cost) {
+    if (!InitSodium()) {
+        return {};
+    }
+    QByteArray salt(crypto_pwhash_SALTBYTES, Qt::Uninitialized);
+    QByteArray nonce(crypto_aead_xchacha20poly1305_ietf_NPUBBYTES, Qt::Uninitialized);
+    randombytes_buf(salt.data(), size_t(salt.size()));
+    randombytes_buf(nonce.data(), size_t(nonce.size()));
+    Key key;
+    if (!DeriveKey(key, password, salt, cost.ops, cost.memBytes)) {
+        return {};
+    }
+    QByteArray plain = Utf8(text);
+    const QByteArray header = QByteArray(kSealTag) + '$' + QByteArray::number(cost.ops) + '$' +
+                              QByteArray::number(quint64(cost.memBytes));
+    QByteArray cipher(plain.size() + crypto_aead_xchacha20poly1305_ietf_ABYTES, Qt::Uninitialized);
+    unsigned long long cipherLen = 0;
+    // The header is authenticated too, so nobody can lower the work factor unnoticed.
+    crypto_aead_xchacha20poly1305_ietf_encrypt(
+        reinterpret_cast<unsigned char*>(cipher.data()), &cipherLen,
+        reinterpret_cast<const unsigned char*>(plain.constData()), quint64(plain.size()),
+        reinterpret_cast<const unsigned char*>(header.constData()), quint64(header.size()), nullptr,
+        reinterpret_cast<const unsigned char*>(nonce.constData()), key.bytes);
+    WipeSecret(plain);
+    cipher.resize(qsizetype(cipherLen));
+    return QString::fromLatin1(header + '$' + B64(salt) + '$' + B64(nonce) + '$' + B64(cipher));
+}
+
+bool IsSealed(const QString& value) { return value.startsWith(QLatin1String(kSealTag) + u'$'); }
+
+std::optional<QString> OpenText(const QString& password, const QString& sealed) {
+    if (!InitSodium() || !IsSealed(sealed)) {
+        return std::nullopt;
+    }
+    const QStringList parts = sealed.split(u'$');
+    if (parts.size() != 6) {
+        return std::nullopt;
+    }
+    bool okOps = false;
+    bool okMem = false;
+    const quint64 ops = parts[1].toULongLong(&okOps);
+    const quint64 mem = parts[2].toULongLong(&okMem);
+    if (!okOps || !okMem || ops < crypto_pwhash_OPSLIMIT_MIN || ops > crypto_pwhash_OPSLIMIT_SENSITIVE ||
+        mem < crypto_pwhash_MEMLIMIT_MIN || mem > crypto_pwhash_MEMLIMIT_MODERATE) {
+        return std::nullopt;
+    }
+    const auto salt = FromB64(parts[3]);
+    const auto nonce = FromB64(parts[4]);
+    const auto cipher = FromB64(parts[5]);
+    if (!salt || !nonce || !cipher || salt->size() != crypto_pwhash_SALTBYTES ||
+        nonce->size() != crypto_aead_xchacha20poly1305_ietf_NPUBBYTES ||
+        cipher->size() < crypto_aead_xchacha20poly1305_ietf_ABYTES) {
+        return std::nullopt;
+    }
+    Key key;
+    if (!DeriveKey(key, password, *salt, ops, size_t(mem))) {
+        return std::nullopt;
+    }
+    const QByteArray header = (parts[0] + u'$' + parts[1] + u'$' + parts[2]).toLatin1();
+    QByteArray plain(cipher->size() - crypto_aead_xchacha20poly1305_ietf_ABYTES, Qt::Uninitialized);
+    unsigned long long plainLen = 0;
+    const int rc = crypto_aead_xchacha20poly1305_ietf_decrypt(
+        reinterpret_cast<unsigned char*>(plain.data()), &plainLen, nullptr,
+        reinterpret_cast<const unsigned char*>(cipher->constData()), quint64(cipher->size()),
+        reinterpret_cast<const unsigned char*>(header.constData()), quint64(header.size()),
+        reinterpret_cast<const unsigned char*>(nonce->constData()), key.bytes);
+    if (rc != 0) {
+        WipeSecret(plain);
+        return std::nullopt;
+    }
+    plain.resize(qsizetype(plainLen));
+    QString text = QString::fromUtf8(plain);
+    WipeSecret(plain);
+    return text;
+}
+
+void WipeSecret(QString& secret) {
+    if (!secret.isEmpty()) {
+        secret.detach();
+        sodium_memzero(secret.data(), size_t(secret.size()) * sizeof(QChar));
+    }
+    secret.clear();
+}
+
+void WipeSecret(QByteArray& secret) {
+    if (!secret.isEmpty()) {
+        secret.detach();
+        sodium_memzero(secret.data(), size_t(secret.size()));
+    }
+    secret.clear();
+}
+
+} // namespace quillet

@@ -1,0 +1,227 @@
+#include "store/settingsstore.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QTimer>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace quillet {
+
+namespace {
+
+QString ErrnoText(const char* what) {
+    return QStringLiteral("%1: %2").arg(QLatin1String(what), QString::fromLocal8Bit(std::strerror(errno)));
+}
+
+bool WriteAll(int fd, const QByteArray& bytes) {
+    const char* p = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, size_t(left));
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        p += n;
+        left -= n;
+    }
+    return true;
+}
+
+} // namespace
+
+SettingsStore::SettingsStore(QString filePath, QObject* parent)
+    : QObject(parent), path_(std::move(filePath)) {
+    Load();
+}
+
+SettingsStore::~SettingsStore() {
+    if (dirty_) {
+        Commit();
+    }
+}
+
+QString SettingsStore::DefaultPath() {
+    QString base = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (base.isEmpty() || !QDir::isAbsolutePath(base)) {
+        base = QDir::homePath() + QLatin1String("/.config");
+    }
+    return base + QLatin1String("/Quillet/") + QLatin1String(kAppName) + QLatin1String(".ini");
+}
+
+void SettingsStore::Load() {
+    QFile file(path_);
+    if (!file.exists()) {
+        return;
+    }
+    IniParseError error;
+    std::optional<IniData> parsed;
+    if (file.open(QIODevice::ReadOnly)) {
+        parsed = IniFile::Parse(file.readAll(), &error);
+        file.close();
+    } else {
+        error.reason = file.errorString();
+    }
+    if (parsed) {
+        data_ = std::move(*parsed);
+        return;
+    }
+    // Never overwrite what we could not understand: the user may still recover notes from it.
+    loadProblem_ = error.line > 0 ? QStringLiteral("line %1: %2").arg(error.line).arg(error.reason)
+                                  : error.reason;
+    const QString aside = path_ + QLatin1String(".corrupt-") +
+                          QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss"));
+    if (QFile::rename(path_, aside)) {
+        setAside_ = aside;
+    } else {
+        // It cannot even be moved; keep it safe by writing our store next to it instead.
+        setAside_ = path_;
+        path_ += QLatin1String(".new");
+    }
+}
+
+QString SettingsStore::ReadValue(const QString& section, const QString& key) const {
+    const auto s = data_.constFind(section);
+    if (s == data_.cend()) {
+        return {};
+    }
+    return s->value(key);
+}
+
+QString SettingsStore::ReadValue(const QString& section, const QString& key,
+                                 const QString& fallback) const {
+    const auto s = data_.constFind(section);
+    if (s == data_.cend()) {
+        return fallback;
+    }
+    const auto v = s->constFind(key);
+    return v == s->cend() ? fallback : *v;
+}
+
+QString SettingsStore::ReadValue(const QString& section, const QString& key, qint64 fallback) const {
+    return ReadValue(section, key, QString::number(fallback));
+}
+
+void SettingsStore::WriteValue(const QString& section, const QString& key, const QString& value) {
+    auto& s = data_[section];
+    const auto v = s.constFind(key);
+    if (v != s.cend() && *v == value) {
+        return;
+    }
+    s.insert(key, value);
+    MarkDirty();
+}
+
+std::optional<int> SettingsStore::CountKeys(const QString& section) const {
+    const auto s = data_.constFind(section);
+    if (s == data_.cend() || s->isEmpty()) {
+        return std::nullopt;
+    }
+    return int(s->size());
+}
+
+bool SettingsStore::DeleteKey(const QString& section, const QString& key) {
+    const auto s = data_.find(section);
+    if (s == data_.end() || s->remove(key) == 0) {
+        return false;
+    }
+    if (s->isEmpty()) {
+        data_.erase(s);
+    }
+    MarkDirty();
+    return true;
+}
+
+void SettingsStore::DeleteSection(const QString& section) {
+    if (data_.remove(section) > 0) {
+        MarkDirty();
+    }
+}
+
+void SettingsStore::MarkDirty() {
+    dirty_ = true;
+    if (commitScheduled_) {
+        return;
+    }
+    // A command's writes are gathered and committed together when control goes back to the
+    // event loop, so Delete All with a thousand notes costs one file write, not a thousand.
+    commitScheduled_ = true;
+    QTimer::singleShot(0, this, [this] {
+        commitScheduled_ = false;
+        if (dirty_) {
+            Commit();
+        }
+    });
+}
+
+bool SettingsStore::Commit() {
+    if (!dirty_) {
+        return true;
+    }
+    QString reason;
+    if (!WriteFile(IniFile::Serialize(data_), &reason)) {
+        if (!failing_) {
+            failing_ = true;
+            emit commitFailed(reason);
+        }
+        return false;
+    }
+    dirty_ = false;
+    ++commits_;
+    if (failing_) {
+        failing_ = false;
+        emit commitRecovered();
+    }
+    return true;
+}
+
+bool SettingsStore::WriteFile(const QByteArray& bytes, QString* reason) const {
+    const QFileInfo info(path_);
+    const QString dir = info.absolutePath();
+    if (!QDir().mkpath(dir)) {
+        *reason = QStringLiteral("cannot create the folder %1").arg(dir);
+        return false;
+    }
+    // The file holds the user's notes: only the user may read it.
+    const QByteArray tmp = QFile::encodeName(path_ + QLatin1String(".tmp"));
+    const int fd = ::open(tmp.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        *reason = ErrnoText("cannot create the temporary file");
+        return false;
+    }
+    bool ok = ::fchmod(fd, 0600) == 0 && WriteAll(fd, bytes) && ::fsync(fd) == 0;
+    if (!ok) {
+        *reason = ErrnoText("cannot write the store");
+    }
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        *reason = ErrnoText("cannot close the store");
+    }
+    if (ok && ::rename(tmp.constData(), QFile::encodeName(path_).constData()) != 0) {
+        ok = false;
+        *reason = ErrnoText("cannot replace the store");
+    }
+    if (!ok) {
+        ::unlink(tmp.constData());
+        return false;
+    }
+    // The rename itself must reach the disk before we call the command done.
+    const int dfd = ::open(QFile::encodeName(dir).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
+    }
+    return true;
+}
+
+} // namespace quillet

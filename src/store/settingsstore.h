@@ -1,0 +1,71 @@
+#pragma once
+
+#include "store/inifile.h"
+
+#include <QObject>
+#include <QString>
+
+#include <optional>
+
+namespace quillet {
+
+inline constexpr auto kAppName = "Quillet v1.0";
+
+// The one per-user store of everything the program remembers: note texts, reminder records,
+// password verifiers and options. Reads are answered from memory; every change marks the store
+// dirty and is written to disk, atomically and as one piece, at the end of the command that made
+// it: when control returns to the event loop, or earlier through Commit(). A crash at any moment
+// leaves either the old file or the new one on disk, never a mixture.
+class SettingsStore final : public QObject {
+    Q_OBJECT
+public:
+    // `filePath` is the INI file; its folder is created when missing.
+    explicit SettingsStore(QString filePath, QObject* parent = nullptr);
+    ~SettingsStore() override;
+
+    // The default location: $XDG_CONFIG_HOME/Quillet/Quillet v1.0.ini.
+    static QString DefaultPath();
+
+    QString ReadValue(const QString& section, const QString& key) const;
+    QString ReadValue(const QString& section, const QString& key, const QString& fallback) const;
+    QString ReadValue(const QString& section, const QString& key, qint64 fallback) const;
+    void WriteValue(const QString& section, const QString& key, const QString& value);
+    // Nothing when the section is empty or missing.
+    std::optional<int> CountKeys(const QString& section) const;
+    // False when the key did not exist.
+    bool DeleteKey(const QString& section, const QString& key);
+    void DeleteSection(const QString& section);
+
+    // Writes pending changes now. False when the file could not be written; the changes stay
+    // pending and are tried again at the next commit.
+    bool Commit();
+    bool HasPendingChanges() const { return dirty_; }
+    int CommitCount() const { return commits_; }
+    QString FilePath() const { return path_; }
+
+    // Set when the file on disk could not be read at load: it was moved aside to this path and
+    // the store started empty.
+    QString SetAsidePath() const { return setAside_; }
+    QString LoadProblem() const { return loadProblem_; }
+
+signals:
+    // Emitted when a commit fails after a success (or first time): once per run of failures.
+    void commitFailed(const QString& reason);
+    void commitRecovered();
+
+private:
+    void Load();
+    void MarkDirty();
+    bool WriteFile(const QByteArray& bytes, QString* reason) const;
+
+    QString path_;
+    IniData data_;
+    bool dirty_ = false;
+    bool commitScheduled_ = false;
+    bool failing_ = false;
+    int commits_ = 0;
+    QString setAside_;
+    QString loadProblem_;
+};
+
+} // namespace quillet

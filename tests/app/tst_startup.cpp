@@ -1,0 +1,4 @@
+#include <QtTest>
+class TestStartup final : public QObject { Q_OBJECT };
+QTEST_MAIN(TestStartup)
+#include "tst_startup.moc"

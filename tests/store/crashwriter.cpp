@@ -1,0 +1,23 @@
+// Commits a store over and over: every commit writes generation i into two keys and a filler
+// note, so a reader can tell a whole commit from a torn one.
+#include "store/settingsstore.h"
+
+#include <QCoreApplication>
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    if (argc < 2) {
+        return 2;
+    }
+    quillet::SettingsStore store(QString::fromLocal8Bit(argv[1]));
+    const QString filler(4000, QLatin1Char('x'));
+    for (int i = 1;; ++i) {
+        const QString gen = QString::number(i);
+        store.WriteValue(QStringLiteral("Options"), QStringLiteral("First"), gen);
+        store.WriteValue(QStringLiteral("Notes"), QStringLiteral("001"), filler + gen);
+        store.WriteValue(QStringLiteral("Options"), QStringLiteral("Last"), gen);
+        if (!store.Commit()) {
+            return 3;
+        }
+    }
+}

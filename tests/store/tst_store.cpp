@@ -1,0 +1,241 @@
+#include "store/inifile.h"
+#include "store/notekeys.h"
+#include "store/settingsstore.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <sys/stat.h>
+
+using namespace quillet;
+
+namespace {
+const QString kOpt = QStringLiteral("Options");
+const QString kNot = QStringLiteral("Notes");
+const QString kTim = QStringLiteral("Times");
+
+void WriteFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+QByteArray ReadFile(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+} // namespace
+
+class TestStore final : public QObject {
+    Q_OBJECT
+    QTemporaryDir dir_;
+    QString Path() const { return dir_.filePath(QStringLiteral("Quillet/Quillet v1.0.ini")); }
+
+private slots:
+    void init() { QFile::remove(Path()); }
+
+    void freshStoreReadsAsMissing() {
+        SettingsStore s(Path());
+        QCOMPARE(s.CountKeys(kNot), std::nullopt);
+        QCOMPARE(s.ReadValue(kOpt, QStringLiteral("SCount")), QString());
+        QCOMPARE(s.ReadValue(kOpt, QStringLiteral("NBC"), 10485760), QStringLiteral("10485760"));
+        QCOMPARE(s.ReadValue(kOpt, QStringLiteral("BC"), QStringLiteral("x")), QStringLiteral("x"));
+        QVERIFY(!s.DeleteKey(kOpt, QStringLiteral("nothing")));
+        QVERIFY(!QFile::exists(Path()));
+    }
+
+    void storedEmptyValueIsNotMissing() {
+        SettingsStore s(Path());
+        s.WriteValue(kOpt, QStringLiteral("NBC"), QString());
+        // A default only stands in for a missing key, never for a stored empty text.
+        QCOMPARE(s.ReadValue(kOpt, QStringLiteral("NBC"), 5), QString());
+        QCOMPARE(s.CountKeys(kOpt), 1);
+    }
+
+    void writesCountsAndDeletes() {
+        SettingsStore s(Path());
+        for (int i = 0; i < 5; ++i) {
+            s.WriteValue(kTim, NoteKey(i), QString());
+        }
+        QCOMPARE(s.CountKeys(kTim), 5);
+        s.WriteValue(kTim, NoteKey(2), QStringLiteral("replaced"));
+        QCOMPARE(s.CountKeys(kTim), 5);
+        QVERIFY(s.DeleteKey(kTim, NoteKey(4)));
+        QCOMPARE(s.CountKeys(kTim), 4);
+        s.DeleteSection(kTim);
+        QCOMPARE(s.CountKeys(kTim), std::nullopt);
+        QCOMPARE(s.ReadValue(kTim, NoteKey(2)), QString());
+    }
+
+    void valuesRoundTripThroughTheFile_data() {
+        QTest::addColumn<QString>("value");
+        QTest::newRow("reminder record") << QStringLiteral("24.12.1999 18:30:00, 003");
+        QTest::newRow("line breaks") << QStringLiteral("first\r\nsecond\r\n");
+        QTest::newRow("surrounding blanks") << QStringLiteral("  padded  ");
+        QTest::newRow("quotes and backslashes") << QStringLiteral("\"C:\\notes\\a.txt\" \\n");
+        QTest::newRow("equals and semicolons") << QStringLiteral("a=b; c=d ; # not a comment");
+        QTest::newRow("unicode") << QStringLiteral("Grüße, 日本語 ✓ 😀");
+        QTest::newRow("control characters") << QString::fromUtf8("bell\x07tab\tdel\x7f");
+        QTest::newRow("verifier")
+            << QStringLiteral("$argon2id$v=19$m=65536,t=2,p=1$c2FsdHNhbHQ$aGFzaGhhc2g");
+        QTest::newRow("empty") << QString();
+        QTest::newRow("leading quote") << QStringLiteral("\"quoted\" start");
+    }
+    void valuesRoundTripThroughTheFile() {
+        QFETCH(QString, value);
+        {
+            SettingsStore s(Path());
+            s.WriteValue(kNot, NoteKey(1), value);
+            QVERIFY(s.Commit());
+        }
+        SettingsStore again(Path());
+        QVERIFY(again.LoadProblem().isEmpty());
+        QCOMPARE(again.ReadValue(kNot, NoteKey(1), QStringLiteral("missing")), value);
+    }
+
+    void handEditedFileReadsAsWritten() {
+        QDir().mkpath(QFileInfo(Path()).absolutePath());
+        WriteFile(Path(), "; edited by hand\r\n[Times]\r\n000=\r\n001 = 24.12.1999 18:30:00, 003\r\n"
+                          "\n[Options]\nNBC=255\n  Visible  =  True  \n");
+        SettingsStore s(Path());
+        QVERIFY(s.LoadProblem().isEmpty());
+        QCOMPARE(s.ReadValue(kTim, NoteKey(1)), QStringLiteral("24.12.1999 18:30:00, 003"));
+        QCOMPARE(s.CountKeys(kTim), 2);
+        QCOMPARE(s.ReadValue(kOpt, QStringLiteral("Visible")), QStringLiteral("True"));
+        QCOMPARE(s.ReadValue(kOpt, QStringLiteral("NBC")), QStringLiteral("255"));
+    }
+
+    void unreadableFileIsKeptAsideNeverOverwritten_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("not utf-8") << QByteArray("[Notes]\n001=\xff\xfe\x00garbage\n", 21);
+        QTest::newRow("key before any section") << QByteArray("001=text\n");
+        QTest::newRow("unterminated quote") << QByteArray("[Notes]\n001=\"open\n");
+        QTest::newRow("stray line") << QByteArray("[Notes]\njust words\n");
+        QTest::newRow("broken header") << QByteArray("[Notes\n001=a\n");
+    }
+    void unreadableFileIsKeptAsideNeverOverwritten() {
+        QFETCH(QByteArray, bytes);
+        QDir().mkpath(QFileInfo(Path()).absolutePath());
+        WriteFile(Path(), bytes);
+        QString aside;
+        {
+            SettingsStore s(Path());
+            QVERIFY(!s.LoadProblem().isEmpty());
+            aside = s.SetAsidePath();
+            QVERIFY(aside.contains(QLatin1String(".corrupt-")));
+            QCOMPARE(s.CountKeys(kNot), std::nullopt);
+            s.WriteValue(kOpt, QStringLiteral("SCount"), QStringLiteral("1"));
+            QVERIFY(s.Commit());
+        }
+        QCOMPARE(ReadFile(aside), bytes);
+        QFile::remove(aside);
+    }
+
+    void fileIsPrivateToTheUser() {
+        SettingsStore s(Path());
+        s.WriteValue(kNot, NoteKey(1), QStringLiteral("secret"));
+        QVERIFY(s.Commit());
+        struct stat st {};
+        QCOMPARE(::stat(QFile::encodeName(Path()).constData(), &st), 0);
+        QCOMPARE(st.st_mode & 0777, 0600u);
+    }
+
+    // All the writes of one command reach the disk in one commit, when control returns to the
+    // event loop; a read right after a write sees it before that.
+    void writesOfOneCommandCommitTogether() {
+        SettingsStore s(Path());
+        for (int i = 1; i <= 999; ++i) {
+            s.WriteValue(kNot, NoteKey(i), QStringLiteral("note %1").arg(i));
+            QCOMPARE(s.ReadValue(kNot, NoteKey(i)), QStringLiteral("note %1").arg(i));
+        }
+        QCOMPARE(s.CommitCount(), 0);
+        QVERIFY(s.HasPendingChanges());
+        QTRY_COMPARE(s.CommitCount(), 1);
+        QVERIFY(!s.HasPendingChanges());
+        SettingsStore again(Path());
+        QCOMPARE(again.CountKeys(kNot), 999);
+    }
+
+    void failedCommitIsReportedOnceAndRetried() {
+        SettingsStore s(Path());
+        s.WriteValue(kOpt, QStringLiteral("A"), QStringLiteral("1"));
+        QVERIFY(s.Commit());
+        QSignalSpy failed(&s, &SettingsStore::commitFailed);
+        QSignalSpy recovered(&s, &SettingsStore::commitRecovered);
+        const QString folder = QFileInfo(Path()).absolutePath();
+        QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        if (::access(QFile::encodeName(folder).constData(), W_OK) == 0) {
+            QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                              QFileDevice::ExeOwner);
+            QSKIP("running as a user who can write to read-only folders (root)");
+        }
+        s.WriteValue(kOpt, QStringLiteral("A"), QStringLiteral("2"));
+        QVERIFY(!s.Commit());
+        s.WriteValue(kOpt, QStringLiteral("B"), QStringLiteral("3"));
+        QVERIFY(!s.Commit());
+        QCOMPARE(failed.size(), 1);
+        QCOMPARE(s.ReadValue(kOpt, QStringLiteral("A")), QStringLiteral("2"));
+        QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                  QFileDevice::ExeOwner));
+        QVERIFY(s.Commit());
+        QCOMPARE(recovered.size(), 1);
+        SettingsStore again(Path());
+        QCOMPARE(again.ReadValue(kOpt, QStringLiteral("B")), QStringLiteral("3"));
+    }
+
+    void noteKeys_data() {
+        QTest::addColumn<int>("n");
+        QTest::addColumn<QString>("key");
+        QTest::newRow("placeholder") << 0 << "000";
+        QTest::newRow("7") << 7 << "007";
+        QTest::newRow("42") << 42 << "042";
+        QTest::newRow("999") << 999 << "999";
+    }
+    void noteKeys() {
+        QFETCH(int, n);
+        QFETCH(QString, key);
+        QCOMPARE(NoteKey(n), key);
+    }
+
+    void reminderRecordPieces() {
+        const QString r = ReminderRecord::Make(QStringLiteral(" 24.12.1999 "),
+                                               QStringLiteral("18:30:00"), NoteKey(3));
+        QCOMPARE(r, QStringLiteral("24.12.1999 18:30:00, 003"));
+        QCOMPARE(ReminderRecord::NoteKeyOf(r), QStringLiteral("003"));
+        QCOMPARE(ReminderRecord::DateTimePartOf(r), QStringLiteral("24.12.1999 18:30:00"));
+        QCOMPARE(ReminderRecord::DatePartOf(r), QStringLiteral("24.12.1999"));
+        QVERIFY(ReminderRecord::Names(r, 3));
+        QVERIFY(!ReminderRecord::Names(r, 4));
+        QVERIFY(!ReminderRecord::Names(QString(), 0));
+        QCOMPARE(ReminderRecord::DatePartOf(QStringLiteral("00:00, 1")), QString());
+    }
+
+    void removingARecordKeepsKeysDense_data() {
+        QTest::addColumn<int>("remove");
+        QTest::addColumn<QStringList>("after");
+        QTest::newRow("first of three") << 1 << QStringList{"", "r3", "r2"};
+        QTest::newRow("middle") << 2 << QStringList{"", "r1", "r3"};
+        QTest::newRow("last") << 3 << QStringList{"", "r1", "r2"};
+        QTest::newRow("placeholder is never removed") << 0 << QStringList{"", "r1", "r2", "r3"};
+        QTest::newRow("beyond the last") << 4 << QStringList{"", "r1", "r2", "r3"};
+    }
+    void removingARecordKeepsKeysDense() {
+        QFETCH(int, remove);
+        QFETCH(QStringList, after);
+        SettingsStore s(Path());
+        s.WriteValue(kTim, NoteKey(0), QString());
+        for (int i = 1; i <= 3; ++i) {
+            s.WriteValue(kTim, NoteKey(i), QStringLiteral("r%1").arg(i));
+        }
+        RemoveReminderRecord(s, remove);
+        QCOMPARE(s.CountKeys(kTim), int(after.size()));
+        for (int i = 0; i < after.size(); ++i) {
+            QCOMPARE(s.ReadValue(kTim, NoteKey(i), QStringLiteral("missing")), after[i]);
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestStore)
+#include "tst_store.moc"

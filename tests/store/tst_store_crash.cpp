@@ -1,0 +1,45 @@
+#include "store/settingsstore.h"
+
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QtTest>
+
+using quillet::SettingsStore;
+
+class TestStoreCrash final : public QObject {
+    Q_OBJECT
+private slots:
+    // A kill at any moment of a commit leaves a store that loads and holds one whole commit.
+    void killedWriterLeavesWholeCommit() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("store.ini"));
+        QRandomGenerator rng(20261222);
+        int generationsSeen = 0;
+        for (int round = 0; round < 60; ++round) {
+            QProcess writer;
+            writer.start(QStringLiteral(CRASHWRITER), {path});
+            QVERIFY(writer.waitForStarted());
+            QThread::usleep(2000 + rng.bounded(40000));
+            writer.kill();
+            QVERIFY(writer.waitForFinished());
+
+            SettingsStore store(path);
+            QVERIFY2(store.LoadProblem().isEmpty(), qPrintable(store.LoadProblem()));
+            QVERIFY(store.SetAsidePath().isEmpty());
+            const QString first = store.ReadValue(QStringLiteral("Options"), QStringLiteral("First"));
+            const QString last = store.ReadValue(QStringLiteral("Options"), QStringLiteral("Last"));
+            QCOMPARE(first, last);
+            if (!first.isEmpty()) {
+                ++generationsSeen;
+                QVERIFY(store.ReadValue(QStringLiteral("Notes"), QStringLiteral("001")).endsWith(first));
+            }
+        }
+        // The kills must have landed after real commits, or the test proved nothing.
+        QVERIFY(generationsSeen > 30);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestStoreCrash)
+#include "tst_store_crash.moc"

@@ -1,0 +1,36 @@
+#include "support/barrig.h"
+
+namespace quillet::test {
+
+BarRig::BarRig() { Make(); }
+
+BarRig::~BarRig() {
+    main_.reset();
+    store_.reset();
+}
+
+void BarRig::Make() {
+    main_.reset();
+    if (store_) {
+        store_->Commit();
+    }
+    store_ = std::make_unique<SettingsStore>(StorePath());
+    services_.store = store_.get();
+    services_.clock = &clock;
+    services_.dialogs = &dialogs;
+    services_.stacking = &stacking;
+    services_.screen = &screen;
+    services_.dates = &dates;
+    services_.kdf = KdfCost::Minimal();
+    main_ = std::make_unique<Main>(services_);
+    main_->endProcess = [this] { ++exits; };
+}
+
+Main& BarRig::Restart() {
+    Make();
+    return *main_;
+}
+
+Main::StartEnd BarRig::Load() { return main_->Form_Load(); }
+
+} // namespace quillet::test

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "bar/main.h"
+#include "platform/datetime.h"
+#include "platform/fakes/fakeclock.h"
+#include "platform/fakes/fakestacking.h"
+#include "platform/fakes/fixedscreen.h"
+#include "platform/fakes/scripteddialogs.h"
+#include "shared/services.h"
+#include "store/settingsstore.h"
+
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace quillet::test {
+
+// A bar on a temporary store with fake clock, dialogs, stacking and a 1024 x 768 screen.
+// Exits are recorded instead of ending the test process.
+class BarRig {
+public:
+    BarRig();
+    ~BarRig();
+
+    QString StorePath() const { return dir_.filePath(QStringLiteral("Quillet v1.0.ini")); }
+    SettingsStore& store() { return *store_; }
+    Main& bar() { return *main_; }
+    const Services& services() const { return services_; }
+
+    // A fresh bar (and store object) on the same file, as a restart would make.
+    Main& Restart();
+    Main::StartEnd Load();
+
+    FakeClock clock;
+    ScriptedDialogs dialogs;
+    FakeStacking stacking;
+    FixedScreen screen;
+    DateTimeTexts dates{QLocale(QStringLiteral("en_US"))};
+    int exits = 0;
+
+private:
+    void Make();
+
+    QTemporaryDir dir_;
+    std::unique_ptr<SettingsStore> store_;
+    std::unique_ptr<Main> main_;
+    Services services_;
+};
+
+} // namespace quillet::test

@@ -233,6 +233,7 @@ void Main::ApplyWindowGeometry() {
 
 void Main::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    Form_Paint();
     // The frame is known only once the window manager has framed the window.
     for (int ms : {0, 50, 250, 1000}) {
         QTimer::singleShot(ms, this, [this] {
@@ -284,7 +285,6 @@ Main::StartEnd Main::Form_Load() {
                          services_.dates->ShortDate(services_.clock->Now().date()));
     }
     RunTolerantSteps();
-    Form_Paint();
     return RunStoppingSteps();
 }
 

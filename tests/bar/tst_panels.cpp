@@ -1,4 +1,251 @@
+#include "bar/artwork.h"
+#include "store/notekeys.h"
+#include "support/barrig.h"
+
+#include <QAction>
+#include <QToolButton>
 #include <QtTest>
-class TestPanels final : public QObject { Q_OBJECT };
+
+using namespace quillet;
+using quillet::test::BarRig;
+
+namespace {
+
+const QString kOpt = QStringLiteral("Options");
+const QString kNot = QStringLiteral("Notes");
+const QString kTim = QStringLiteral("Times");
+
+// True when every pixel of `canvas` outside `except` has colour `c`.
+bool AllPixelsAre(const QImage& canvas, const QColor& c, const QRect& except = {}) {
+    for (int y = 0; y < canvas.height(); ++y) {
+        for (int x = 0; x < canvas.width(); ++x) {
+            if (!except.contains(x, y) && canvas.pixelColor(x, y) != c) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+bool HasPixel(const QImage& canvas, const QColor& c) {
+    for (int y = 0; y < canvas.height(); ++y) {
+        for (int x = 0; x < canvas.width(); ++x) {
+            if (canvas.pixelColor(x, y) == c) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+QImage Region(const QImage& canvas, int x, int y, const QImage& like) {
+    return canvas.copy(x, y, like.width(), like.height()).convertToFormat(QImage::Format_RGB32);
+}
+
+void SeedNotes(SettingsStore& s, int count) {
+    for (int n = 1; n <= count; ++n) {
+        s.WriteValue(kNot, NoteKey(n), QStringLiteral("note %1").arg(n));
+    }
+}
+
+} // namespace
+
+class TestPanels final : public QObject {
+    Q_OBJECT
+private slots:
+    void shortCaption_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("seven characters") << "Dentist" << "Dentis...";
+        QTest::newRow("six characters") << "Dinner" << "Dinner";
+        QTest::newRow("empty") << "" << "";
+        QTest::newRow("line break counts") << "ab\r\ncd" << "ab\r\ncd";
+        QTest::newRow("line break, seven") << "ab\r\ncde" << "ab\r\ncd...";
+    }
+    void shortCaption() {
+        QFETCH(QString, text);
+        QFETCH(QString, caption);
+        QCOMPARE(ShortCaption(text), caption);
+    }
+
+    // One note of each style, as start-up builds them from the store.
+    void panelsTakeTheirStylesFromTheStore() {
+        BarRig rig;
+        SettingsStore& s = rig.store();
+        s.WriteValue(kNot, NoteKey(1), QStringLiteral("Dentist"));
+        s.WriteValue(kNot, NoteKey(2), QStringLiteral("Dinner"));
+        s.WriteValue(kNot, NoteKey(3), QStringLiteral("sealed"));
+        s.WriteValue(kTim, NoteKey(1), QStringLiteral("12/24/2026 18:30:00, 002"));
+        s.WriteValue(kOpt, NoteKey(3), QStringLiteral("verifier"));
+        rig.Load();
+        Main& bar = rig.bar();
+        QCOMPARE(bar.PanelCount(), 4);
+        const QImage clock = Artwork::Clock().convertToFormat(QImage::Format_RGB32);
+        const QImage key = Artwork::Key().convertToFormat(QImage::Format_RGB32);
+
+        NotePanel* plain = bar.Panel(1);
+        QCOMPARE(plain->BackColor(), QColor(0, 0, 160));
+        QCOMPARE(plain->ForeColor(), QColor(0, 255, 255));
+        QCOMPARE(plain->toolTip(), QStringLiteral("Dentis..."));
+        QVERIFY(HasPixel(plain->Canvas(), QColor(0, 255, 255)));
+
+        NotePanel* reminder = bar.Panel(2);
+        QCOMPARE(reminder->BackColor(), QColor(0, 0, 255));
+        QCOMPARE(reminder->ForeColor(), QColor(255, 255, 255));
+        QCOMPARE(reminder->toolTip(), QStringLiteral("Dinner"));
+        QVERIFY(HasPixel(reminder->Canvas(), Qt::white));
+        // The clock sits at x 400 twips (27 px); the caption is drawn over it from the left.
+        QCOMPARE(reminder->Canvas().pixelColor(44, 12), clock.pixelColor(17, 12));
+
+        NotePanel* locked = bar.Panel(3);
+        QCOMPARE(locked->BackColor(), QColor(255, 0, 0));
+        QCOMPARE(locked->toolTip(), QStringLiteral("Locked"));
+        QCOMPARE(Region(locked->Canvas(), 13, 0, key), key);
+        // Nothing but the key: not a pixel of the text is drawn.
+        QVERIFY(AllPixelsAre(locked->Canvas(), QColor(255, 0, 0), QRect(13, 0, 18, 13)));
+
+        for (int n = 1; n <= 3; ++n) {
+            QCOMPARE(bar.Panel(n)->GeometryTwips(), QRect(20, 305 * n, 735, 255));
+            QVERIFY(bar.Panel(n)->isVisibleTo(bar.pic_bg));
+            QVERIFY(bar.Panel(n)->HasBorder());
+        }
+        QVERIFY(!bar.Panel(0)->isVisibleTo(bar.pic_bg));
+        QCOMPARE(bar.StripHeight(), 300 + 305 * 3);
+        QVERIFY(bar.mnuDelAll->isEnabled());
+    }
+
+    void reminderPanelShowsTheClockPicture() {
+        BarRig rig;
+        rig.store().WriteValue(kNot, NoteKey(1), QString());
+        rig.store().WriteValue(kTim, NoteKey(1), QStringLiteral("12/24/2026 18:30:00, 001"));
+        rig.Load();
+        const QImage clock = Artwork::Clock().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(Region(rig.bar().Panel(1)->Canvas(), 27, 0, clock), clock);
+    }
+
+    void anEmptiedRecordLeavesThePanelPlain() {
+        BarRig rig;
+        rig.store().WriteValue(kNot, NoteKey(1), QStringLiteral("x"));
+        rig.store().WriteValue(kTim, NoteKey(1), QString());
+        rig.store().WriteValue(kTim, NoteKey(2), QStringLiteral("12/24/2026 18:30:00, 004"));
+        rig.Load();
+        QCOMPARE(rig.bar().Panel(1)->BackColor(), QColor(0, 0, 160));
+    }
+
+    void colourAndBorderOptionsApply() {
+        BarRig rig;
+        SeedNotes(rig.store(), 2);
+        rig.store().WriteValue(kOpt, QStringLiteral("NBC"), QString::number(0x00ff00));
+        rig.store().WriteValue(kOpt, QStringLiteral("NTC"), QString::number(0x0000ff));
+        rig.store().WriteValue(kOpt, QStringLiteral("3DBorder"), QStringLiteral("0"));
+        rig.Load();
+        QCOMPARE(rig.bar().Panel(2)->BackColor(), QColor(0, 255, 0));
+        QCOMPARE(rig.bar().Panel(2)->ForeColor(), QColor(255, 0, 0));
+        QVERIFY(!rig.bar().Panel(2)->HasBorder());
+        QVERIFY(!rig.bar().mnu3D->isChecked());
+    }
+
+    // An option that is not a number stops start-up at the first panel that needs it.
+    void unreadableOptionStopsBuilding_data() {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("NBC words") << "NBC" << "blue";
+        QTest::newRow("NBC empty") << "NBC" << "";
+        QTest::newRow("NTC beyond 24 bits") << "NTC" << "99999999999";
+        QTest::newRow("3DBorder other number") << "3DBorder" << "2";
+    }
+    void unreadableOptionStopsBuilding() {
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        BarRig rig;
+        SeedNotes(rig.store(), 3);
+        rig.store().WriteValue(kOpt, key, value);
+        rig.store().WriteValue(kOpt, QStringLiteral("Visible"), QStringLiteral("True"));
+        QCOMPARE(rig.Load(), Main::StartEnd::Early);
+        QCOMPARE(rig.bar().PanelCount(), 1);
+        QVERIFY(!rig.bar().mnuDelAll->isEnabled());
+    }
+
+    void missingTextGivesAnEmptyCaption() {
+        BarRig rig;
+        rig.store().WriteValue(kNot, NoteKey(2), QStringLiteral("second"));
+        rig.store().WriteValue(kNot, QStringLiteral("zzz"), QStringLiteral("stray key"));
+        rig.Load();
+        QCOMPARE(rig.bar().PanelCount(), 3);
+        QCOMPARE(rig.bar().Panel(1)->toolTip(), QString());
+        QVERIFY(AllPixelsAre(rig.bar().Panel(1)->Canvas(), QColor(0, 0, 160)));
+    }
+
+    // On a 768-pixel screen `down` sits at 10465 twips: 33 notes fit, 34 need the arrows.
+    void scrollButtonsAppearWhenTheStackReachesDown_data() {
+        QTest::addColumn<int>("notes");
+        QTest::addColumn<bool>("arrows");
+        QTest::newRow("33 notes") << 33 << false;
+        QTest::newRow("34 notes") << 34 << true;
+    }
+    void scrollButtonsAppearWhenTheStackReachesDown() {
+        QFETCH(int, notes);
+        QFETCH(bool, arrows);
+        BarRig rig;
+        SeedNotes(rig.store(), notes);
+        rig.Load();
+        Main& bar = rig.bar();
+        QCOMPARE(bar.down->property("topTwips").toInt(), 10465);
+        QCOMPARE(bar.StripHeight(), 300 + 305 * notes);
+        QCOMPARE(bar.up->isVisibleTo(&bar), arrows);
+        QCOMPARE(bar.down->isVisibleTo(&bar), arrows);
+    }
+
+    void removingPanelsUntilTheyFitResetsTheStrip() {
+        BarRig rig;
+        SeedNotes(rig.store(), 35);
+        rig.Load();
+        Main& bar = rig.bar();
+        bar.SetStripTop(-1234);
+        bar.RemoveLastPanel();
+        QCOMPARE(bar.StripTop(), -1234);
+        QVERIFY(bar.down->isVisibleTo(&bar));
+        bar.RemoveLastPanel(); // 33 notes: the strip is now shorter than the top of `down`
+        QCOMPARE(bar.StripHeight(), 300 + 305 * 33);
+        QCOMPARE(bar.StripTop(), 0);
+        QVERIFY(!bar.up->isVisibleTo(&bar));
+        QVERIFY(!bar.down->isVisibleTo(&bar));
+    }
+
+    void repaintFollowsTheStore() {
+        BarRig rig;
+        SeedNotes(rig.store(), 1);
+        rig.Load();
+        Main& bar = rig.bar();
+        rig.store().WriteValue(kOpt, NoteKey(1), QStringLiteral("v"));
+        QVERIFY(bar.RepaintPanel(1));
+        QCOMPARE(bar.Panel(1)->toolTip(), QStringLiteral("Locked"));
+        rig.store().DeleteKey(kOpt, NoteKey(1));
+        rig.store().WriteValue(kNot, NoteKey(1), QStringLiteral("changed text"));
+        QVERIFY(bar.RepaintPanel(1));
+        QCOMPARE(bar.Panel(1)->toolTip(), QStringLiteral("change..."));
+        QCOMPARE(bar.Panel(1)->BackColor(), QColor(0, 0, 160));
+        QVERIFY(!bar.RepaintPanel(0));
+        QVERIFY(!bar.RepaintPanel(2));
+    }
+
+    // The strip of a thousand notes is taller than 32767 twips; tiles must reach its bottom.
+    void tilesCoverATallStrip() {
+        BarRig rig;
+        SeedNotes(rig.store(), 120);
+        rig.Load();
+        rig.bar().show();
+        const QImage& canvas = rig.bar().pic_bg->Canvas();
+        const QImage tile = Artwork::BackgroundTile()
+                                .convertToFormat(QImage::Format_RGB32)
+                                .copy(0, 0, canvas.width(), 37);
+        const int lastTileTop = (canvas.height() / tile.height()) * tile.height();
+        QVERIFY(lastTileTop * 15 > 32767);
+        QCOMPARE(canvas.pixelColor(0, lastTileTop), tile.pixelColor(0, 0));
+        const int y = lastTileTop - tile.height();
+        QCOMPARE(Region(canvas, 0, y, tile), tile);
+    }
+};
+
 QTEST_MAIN(TestPanels)
 #include "tst_panels.moc"

@@ -1,0 +1,42 @@
+# The two commands of the README:
+#   make run    builds Quillet and starts the bar on the current X display
+#   make test   builds with warnings and sanitizers and runs every test (unit, widget, desktop)
+# Both install the Debian packages they need when run as root.
+
+BUILD_PACKAGES := cmake ninja-build g++ pkg-config qt6-base-dev libsodium-dev libxcb1-dev libgl-dev \
+                  fonts-liberation2
+TEST_PACKAGES  := xvfb xauth openbox trayer xdotool x11-utils imagemagick desktop-file-utils
+JOBS ?= $(shell nproc)
+
+.PHONY: run test build bench install clean deps test-deps
+
+deps:
+	@tools/need-packages.sh $(BUILD_PACKAGES)
+
+test-deps: deps
+	@tools/need-packages.sh $(TEST_PACKAGES)
+
+build: deps
+	cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLET_TESTS=OFF >/dev/null
+	cmake --build build/release -j $(JOBS)
+
+run: build
+	@if [ -z "$$DISPLAY" ]; then \
+	    echo "make run: there is no X display (DISPLAY is empty). Run it inside a desktop session," \
+	         "or start one, e.g. 'Xvfb :5 & DISPLAY=:5 make run'."; exit 1; fi
+	build/release/src/app/quillet
+
+test: test-deps
+	cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUILLET_SANITIZE=ON >/dev/null
+	cmake --build build/test -j $(JOBS)
+	cd build/test && ctest --output-on-failure -j $(JOBS) --timeout 600
+
+bench: test-deps
+	cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+	cmake --build build/bench -j $(JOBS) --target bench
+
+install: build
+	cmake --install build/release
+
+clean:
+	rm -rf build

@@ -1,0 +1,69 @@
+# Helpers for desktop tests: start the real program against a private store, find its windows,
+# read their geometry and stacking state, and read pixels off a real screenshot.
+set -uo pipefail
+: "${QUILLET_BIN:?QUILLET_BIN must name the quillet binary}"
+
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+check() { # check "what" actual expected
+    if [ "$2" == "$3" ]; then echo "ok: $1"; else fail "$1: got '$2', expected '$3'"; fi
+}
+finish() {
+    if [ "$failures" -eq 0 ]; then echo "1 passed, 0 failed"; exit 0; fi
+    echo "0 passed, 1 failed"; exit 1
+}
+
+# A fresh per-user home for the program: its own config and runtime folders.
+new_profile() {
+    profile=$(mktemp -d "${QUILLET_DESKTOP_RUN_DIR:-/tmp}/profile.XXXXXX")
+    export XDG_CONFIG_HOME="$profile/config" XDG_RUNTIME_DIR="$profile/runtime"
+    mkdir -p "$XDG_CONFIG_HOME/Quillet" "$XDG_RUNTIME_DIR"
+    chmod 700 "$XDG_RUNTIME_DIR"
+    store="$XDG_CONFIG_HOME/Quillet/Quillet v1.0.ini"
+}
+
+start_quillet() {
+    ASAN_OPTIONS=detect_leaks=0 "$QUILLET_BIN" >"$profile/quillet.log" 2>&1 &
+    quillet_pid=$!
+}
+
+stop_quillet() {
+    kill "$quillet_pid" 2>/dev/null
+    wait "$quillet_pid" 2>/dev/null
+}
+
+# Waits until a window with this exact title is mapped; prints its id.
+wait_window() {
+    local title=$1 id
+    for _ in $(seq 200); do
+        id=$(xdotool search --onlyvisible --name "^${title}\$" 2>/dev/null | head -1)
+        if [ -n "$id" ]; then echo "$id"; return 0; fi
+        sleep 0.05
+    done
+    return 1
+}
+
+# Outer geometry (frame included) of a client window: "x y width height".
+frame_geometry() {
+    local id=$1 x y w h l r t b
+    eval "$(xwininfo -id "$id" | awk '/Absolute upper-left X/{print "x="$NF} /Absolute upper-left Y/{print "y="$NF} /Width:/{print "w="$NF} /Height:/{print "h="$NF}')"
+    read -r l r t b < <(xprop -id "$id" _NET_FRAME_EXTENTS | sed -n 's/.*= //p' | tr -d ',')
+    echo "$((x - ${l:-0})) $((y - ${t:-0})) $((w + ${l:-0} + ${r:-0})) $((h + ${t:-0} + ${b:-0}))"
+}
+
+net_wm_state() { xprop -id "$1" _NET_WM_STATE; }
+
+# Waits until the window's geometry stops changing (the window manager has placed it).
+settle() {
+    local id=$1 last="" now
+    for _ in $(seq 40); do
+        now=$(frame_geometry "$id")
+        [ "$now" == "$last" ] && return 0
+        last=$now
+        sleep 0.1
+    done
+}
+
+screenshot() { import -window root "$1"; }
+# Prints "r,g,b" of the pixel at x,y of a PNG.
+pixel() { convert "$1" -format '%[fx:int(255*p{'"$2"','"$3"'}.r)],%[fx:int(255*p{'"$2"','"$3"'}.g)],%[fx:int(255*p{'"$2"','"$3"'}.b)]' info:; }

@@ -106,7 +106,7 @@ void PictureBox::paintEvent(QPaintEvent* event) {
         return;
     }
     // The classic sunken edge: grey and black above and left, white and light grey below and right.
-    const QRect r = rect().adjusted(0, 0, -1, -1);
+    const QRect r = rect();
     p.setPen(QColor(128, 128, 128));
     p.drawLine(r.topLeft(), r.topRight());
     p.drawLine(r.topLeft(), r.bottomLeft());

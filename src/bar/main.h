@@ -110,6 +110,14 @@ public:
     QAction* mnuShow = nullptr;
     QAction* mnuSExit = nullptr;
 
+signals:
+    // Told by the delete commands so that windows holding a note number (the editor) follow
+    // it: the last note moved from number `from` into number `to`.
+    void noteMoved(int from, int to);
+    // Note n was deleted (before any move into its number).
+    void noteDeleted(int n);
+    void allNotesDeleted();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;

@@ -223,15 +223,12 @@ QString LiteralPattern(const QString& literal) {
     return pattern + QRegularExpression::escape(text.mid(from));
 }
 
-// Longest first, so that the pattern never settles for a name that merely starts another one.
 QString AlternativesPattern(QStringList texts) {
     for (QString& text : texts) {
         text = Normalized(text);
     }
     texts.removeAll(QString());
     texts.removeDuplicates();
-    std::sort(texts.begin(), texts.end(),
-              [](const QString& a, const QString& b) { return a.size() > b.size(); });
     for (QString& text : texts) {
         text = QRegularExpression::escape(text);
     }
@@ -453,7 +450,7 @@ QList<DayPeriod> DayPeriods(const QLocale& locale) {
             periods.append({text, candidate.pm});
         }
     }
-    // Longest first, so that a marker is never cut short by a shorter one it happens to end with.
+    // Longest first: gd_GB's AM text "m" ends "PM", and "2:05 PM" is not morning.
     std::sort(periods.begin(), periods.end(), [](const DayPeriod& a, const DayPeriod& b) {
         return a.text.size() > b.text.size();
     });

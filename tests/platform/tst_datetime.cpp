@@ -357,6 +357,10 @@ void TestDateTime::acceptedTimes_data() {
     QTest::newRow("ko_KR English marker") << QLocale("ko_KR") << "2:05 PM" << QTime(14, 5);
     QTest::newRow("zh_TW day period")
         << QLocale("zh_TW") << QString::fromUtf8("上午9:05") << QTime(9, 5);
+    QTest::newRow("zh_TW marker and blank")
+        << QLocale("zh_TW") << QString::fromUtf8("下午 2:05") << QTime(14, 5);
+    // Its AM text "m" is how "PM" ends.
+    QTest::newRow("gd_GB PM") << QLocale("gd_GB") << "2:05 PM" << QTime(14, 5);
     QTest::newRow("bg_BG hour word")
         << QLocale("bg_BG") << QString::fromUtf8("14:05 ч.") << QTime(14, 5);
     QTest::newRow("ar_EG own digits")

@@ -1,0 +1,79 @@
+# The real program on a real desktop: where the bar hangs, how it stays out of the taskbar, what
+# its panels look like on screen, and that a second start leaves everything alone.
+source "$(dirname "$0")/lib.sh"
+
+# --- first start on an empty store
+new_profile
+start_quillet
+id=$(wait_window Notes) || { fail "no bar window"; cat "$profile/quillet.log"; finish; }
+settle "$id"
+read -r x y w h < <(frame_geometry "$id")
+read -r sw sh < <(xdpyinfo | awk '/dimensions:/{split($2,a,"x"); print a[1], a[2]}')
+check "outer width is 870 twips" "$w" 58
+check "outer height is the screen height less 420 twips" "$h" $((sh - 28))
+check "outer right edge on the screen edge" "$((x + w))" "$sw"
+check "hangs from the top" "$y" 0
+state=$(net_wm_state "$id")
+[[ "$state" == *_NET_WM_STATE_SKIP_TASKBAR* ]] && echo "ok: out of the taskbar" || fail "no SKIP_TASKBAR: $state"
+check "caption" "$(xdotool getwindowname "$id")" "Notes"
+sleep 0.5
+grep -q '^SCount=1$' "$store" && echo "ok: first start counted" || fail "SCount: $(cat "$store")"
+grep -q '^000=$' "$store" && echo "ok: placeholder record" || fail "no placeholder record"
+grep -q '^Datum=.' "$store" && echo "ok: first-use date" || fail "no Datum"
+
+# --- a second start exits at once and leaves the store byte for byte
+cp "$store" "$profile/before.ini"
+timeout 10 env ASAN_OPTIONS=detect_leaks=0 "$QUILLET_BIN" >/dev/null 2>&1
+check "second start exits at once, successfully" "$?" 0
+cmp -s "$store" "$profile/before.ini" && echo "ok: store untouched by the second start" || fail "store changed"
+check "still one bar" "$(xdotool search --onlyvisible --name '^Notes$' | wc -l)" 1
+
+# --- the built-in tile shows below the panels: a pale lettered name on white
+shot="$profile/empty.png"
+screenshot "$shot"
+read -r cx cy < <(xwininfo -id "$id" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} END{print x, y}')
+colours=$(convert "$shot" -crop "40x300+$cx+$((cy + 100))" +repage -unique-colors txt: | grep -oE 'srgb\([0-9,]+\)|#[0-9A-F]{6}' | sort -u | tr '\n' ' ')
+[[ "$colours" == *"#FFFFFF"* && "$colours" == *"#8CC6FF"* && "$colours" == *"#FFBDBD"* ]] \
+    && echo "ok: built-in tile behind the panels" || fail "tile colours: $colours"
+stop_quillet
+
+# --- one note of each style, painted on screen
+cat > "$store" <<'INI'
+[Notes]
+001=Dentist
+002=Dinner
+003=secret
+[Times]
+000=
+001=12/24/2099 18:30:00, 002
+[Options]
+003=verifier
+Visible=True
+INI
+start_quillet
+id=$(wait_window Notes) || { fail "no bar window"; finish; }
+settle "$id"
+sleep 0.5
+read -r cx cy < <(xwininfo -id "$id" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} END{print x, y}')
+shot="$profile/styles.png"
+screenshot "$shot"
+cp "$shot" "${QUILLET_SHOT_OUT:-/dev/null}" 2>/dev/null
+# Panel n's top is 305 n twips; its inside starts 2 px in. Pixel (44, 12) of the inside is the
+# panel's ground in every style (right of the caption, below the pictures' artwork).
+for n in 1 2 3; do
+    top=$(( (305 * n + 7) / 15 ))
+    px=$(pixel "$shot" $((cx + 1 + 2 + 44)) $((cy + top + 2 + 12)))
+    case $n in
+        1) check "plain panel ground" "$px" "0,0,160" ;;
+        2) check "reminder panel ground" "$px" "0,0,255" ;;
+        3) check "locked panel ground" "$px" "255,0,0" ;;
+    esac
+done
+top=$(( (305 * 3 + 7) / 15 ))
+keycols=$(convert "$shot" -crop "45x13+$((cx + 3))+$((cy + top + 2))" +repage -unique-colors txt: | grep -c '#FFFF00')
+check "locked panel shows the yellow key" "$keycols" 1
+top=$(( (305 * 2 + 7) / 15 ))
+clockcols=$(convert "$shot" -crop "18x13+$((cx + 3 + 27))+$((cy + top + 2))" +repage -unique-colors txt: | grep -c '#FFFFFF')
+check "reminder panel shows the white clock face" "$clockcols" 1
+stop_quillet
+finish

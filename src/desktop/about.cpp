@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 
 namespace quillet {
@@ -33,6 +34,30 @@ void Place(QWidget* w, int leftTwips, int topTwips) {
     w->move(TwipsToPx(leftTwips), TwipsToPx(topTwips));
 }
 
+// A frame as the classic dialogs drew it: an etched rectangle on the window colour with the
+// caption set into its top edge.
+class Frame final : public QGroupBox {
+public:
+    using QGroupBox::QGroupBox;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.fillRect(rect(), palette().color(QPalette::Window));
+        const QFontMetrics fm(font());
+        const int mid = fm.height() / 2;
+        const QRect box(0, mid, width() - 2, height() - mid - 2);
+        p.setPen(QColor(128, 128, 128));
+        p.drawRect(box);
+        p.setPen(Qt::white);
+        p.drawRect(box.translated(1, 1));
+        const QRect caption(8, 0, fm.horizontalAdvance(title()) + 4, fm.height());
+        p.fillRect(caption, palette().color(QPalette::Window));
+        p.setPen(palette().color(QPalette::WindowText));
+        p.drawText(caption, Qt::AlignCenter, title());
+    }
+};
+
 void Colour(QLabel* label, QColor colour) {
     QPalette p = label->palette();
     p.setColor(QPalette::WindowText, colour);
@@ -41,11 +66,17 @@ void Colour(QLabel* label, QColor colour) {
 
 } // namespace
 
-QUrl AboutLinks::Programmer() { return QUrl(QStringLiteral("mailto:?subject=Quillet%20v1.0")); }
+QUrl AboutLinks::Programmer() {
+    return QUrl(QStringLiteral("mailto:?subject=Quillet%20v1.0"));
+}
 
-QUrl AboutLinks::HomePage() { return QUrl::fromLocalFile(DocumentPath(QStringLiteral("README.md"))); }
+QUrl AboutLinks::HomePage() {
+    return QUrl::fromLocalFile(DocumentPath(QStringLiteral("README.md")));
+}
 
-QUrl AboutLinks::Thanks() { return QUrl::fromLocalFile(DocumentPath(QStringLiteral("THANKS.md"))); }
+QUrl AboutLinks::Thanks() {
+    return QUrl::fromLocalFile(DocumentPath(QStringLiteral("THANKS.md")));
+}
 
 QUrl AboutLinks::Friend() {
     return QUrl(QStringLiteral("mailto:?subject=A%20note%20from%20Quillet"));
@@ -134,7 +165,7 @@ void About::setupCredits() {
 }
 
 void About::setupStatisticsFrame() {
-    frm = new QGroupBox(QStringLiteral("Usage Statistics"), Picture1);
+    frm = new Frame(QStringLiteral("Usage Statistics"), Picture1);
     frm->setObjectName(QStringLiteral("frm"));
     frm->setGeometry(TwipsToPx(QRect(120, 480, 2895, 2295)));
     frm->setFont(UiFont(8.25, true));
@@ -201,16 +232,26 @@ void About::Command1_Click() {
 }
 
 // Escape, and a close from the window manager, leave the way "Close" does.
-void About::reject() { Command1_Click(); }
+void About::reject() {
+    Command1_Click();
+}
 
 void About::closeEvent(QCloseEvent* event) {
     event->accept();
     Command1_Click();
 }
 
-void About::Label3_Click() { links_.Open(AboutLinks::Programmer()); }
-void About::Label5_Click() { links_.Open(AboutLinks::HomePage()); }
-void About::Label13_Click() { links_.Open(AboutLinks::Thanks()); }
-void About::Label7_Click() { links_.Open(AboutLinks::Friend()); }
+void About::Label3_Click() {
+    links_.Open(AboutLinks::Programmer());
+}
+void About::Label5_Click() {
+    links_.Open(AboutLinks::HomePage());
+}
+void About::Label13_Click() {
+    links_.Open(AboutLinks::Thanks());
+}
+void About::Label7_Click() {
+    links_.Open(AboutLinks::Friend());
+}
 
 } // namespace quillet

@@ -5,9 +5,13 @@ namespace quillet {
 AboutBox::AboutBox(const Services& services, LinkOpener& links)
     : services_(services), links_(links) {}
 
-AboutBox::~AboutBox() { delete about_.data(); }
+AboutBox::~AboutBox() {
+    delete about_.data();
+}
 
-About* AboutBox::Loaded() const { return about_ && !about_->IsClosed() ? about_.data() : nullptr; }
+About* AboutBox::Loaded() const {
+    return about_ && !about_->IsClosed() ? about_.data() : nullptr;
+}
 
 About& AboutBox::Load() {
     if (!Loaded()) {

@@ -13,7 +13,9 @@ DesktopIntegration::DesktopIntegration(Main& bar, const DesktopSeams& seams, QOb
     Connect();
 }
 
-DesktopIntegration::~DesktopIntegration() { bar_.hideCommand = nullptr; }
+DesktopIntegration::~DesktopIntegration() {
+    bar_.hideCommand = nullptr;
+}
 
 void DesktopIntegration::Connect() {
     bar_.hideCommand = [this] { tray_.mnuHide_Click(); };

@@ -60,7 +60,9 @@ QString Days(const QString& datum, const DateTimeTexts& dates, const QDate& toda
            QStringLiteral(" days.");
 }
 
-QString Times(const QString& starts) { return kTimes + starts + QStringLiteral(" times."); }
+QString Times(const QString& starts) {
+    return kTimes + starts + QStringLiteral(" times.");
+}
 
 QString Total(qint64 t) {
     if (t == 0) {
@@ -84,8 +86,8 @@ UsageStatistics::UsageStatistics(Main& bar, Uptime& uptime, AboutBox& about, QOb
 
 void UsageStatistics::stat_tmr_Timer() {
     SettingsStore& store = *bar_.services().store;
-    const qint64 minutes = ReadRounded(store.ReadValue(kOptionsSection, QStringLiteral("Timer")))
-                               .value_or(0);
+    const qint64 minutes =
+        ReadRounded(store.ReadValue(kOptionsSection, QStringLiteral("Timer"))).value_or(0);
     store.WriteValue(kOptionsSection, QStringLiteral("Timer"), QString::number(minutes + 1));
 }
 
@@ -94,8 +96,9 @@ void UsageStatistics::mnuUS_Click() {
     const SettingsStore& store = *s.store;
     const quint64 u = StatisticsText::UptimeMinutes(uptime_.Milliseconds());
     About& about = about_.Load();
-    about.days->setText(StatisticsText::Days(store.ReadValue(kOptionsSection, QStringLiteral("Datum")),
-                                             *s.dates, s.clock->Now().date()));
+    about.days->setText(
+        StatisticsText::Days(store.ReadValue(kOptionsSection, QStringLiteral("Datum")), *s.dates,
+                             s.clock->Now().date()));
     about.times->setText(
         StatisticsText::Times(store.ReadValue(kOptionsSection, QStringLiteral("SCount"))));
     about.hm->setText(StatisticsText::Since(u));

@@ -23,7 +23,9 @@ QString ConfigHome() {
     return QDir::homePath() + QLatin1String("/.config");
 }
 
-bool IsGroupHeader(const QString& line) { return line.trimmed().startsWith(QLatin1Char('[')); }
+bool IsGroupHeader(const QString& line) {
+    return line.trimmed().startsWith(QLatin1Char('['));
+}
 
 // The value of `line` when it is the Exec key: "Exec", optional blanks, "=", the value.
 std::optional<QString> ExecValue(const QString& line) {
@@ -131,8 +133,8 @@ QString XdgAutostart::CommandWord(const QString& program) const {
     static const QString reserved = QStringLiteral(" \t\n\"'\\><~|&;$*?#()`");
     QString word = program;
     word.replace(QLatin1Char('%'), QLatin1String("%%"));
-    const bool quote = std::any_of(word.begin(), word.end(),
-                                   [](QChar c) { return reserved.contains(c); });
+    const bool quote =
+        std::any_of(word.begin(), word.end(), [](QChar c) { return reserved.contains(c); });
     if (quote) {
         QString inner;
         for (const QChar c : word) {

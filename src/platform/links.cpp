@@ -5,6 +5,8 @@
 namespace quillet {
 
 // A link that cannot be opened does nothing visible.
-void SystemLinks::Open(const QUrl& target) { QDesktopServices::openUrl(target); }
+void SystemLinks::Open(const QUrl& target) {
+    QDesktopServices::openUrl(target);
+}
 
 } // namespace quillet

@@ -9,7 +9,9 @@ SystemTray::SystemTray(QObject* parent) : TrayIcon(parent) {}
 
 SystemTray::~SystemTray() = default;
 
-bool SystemTray::IsAvailable() const { return QSystemTrayIcon::isSystemTrayAvailable(); }
+bool SystemTray::IsAvailable() const {
+    return QSystemTrayIcon::isSystemTrayAvailable();
+}
 
 void SystemTray::Add(const QIcon& icon, const QString& tip) {
     if (icon_) {
@@ -42,6 +44,8 @@ void SystemTray::Add(const QIcon& icon, const QString& tip) {
     icon_->show();
 }
 
-bool SystemTray::IsAdded() const { return icon_ != nullptr; }
+bool SystemTray::IsAdded() const {
+    return icon_ != nullptr;
+}
 
 } // namespace quillet

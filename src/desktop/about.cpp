@@ -2,6 +2,7 @@
 
 #include "bar/artwork.h"
 #include "desktop/linklabel.h"
+#include "platform/decorations.h"
 #include "platform/links.h"
 #include "platform/screen.h"
 #include "platform/stacking.h"
@@ -97,8 +98,10 @@ About::About(const Services& services, LinkOpener& links, QWidget* parent)
     setupLogo();
     setupCredits();
     setupStatisticsFrame();
-    SetSkipTaskbar(this);
     Form_Load();
+    // After the stacking flag is set: changing window flags rewrites both of these.
+    SetBorderOnly(this);
+    SetSkipTaskbar(this);
 }
 
 void About::setupWindow() {

@@ -13,9 +13,12 @@ void SystemStacking::SetTopmost(QWidget* window, bool topmost) {
     if (!window) {
         return;
     }
-    // Changing the flag on the QWindow sends _NET_WM_STATE_ABOVE to the window manager;
-    // QWidget::setWindowFlag would destroy and recreate the native window instead.
-    window->winId();
+    // A window not yet created simply starts with the flag. On a created one the QWindow's flag
+    // sends _NET_WM_STATE_ABOVE; QWidget::setWindowFlag would destroy and recreate it instead.
+    if (!window->testAttribute(Qt::WA_WState_Created)) {
+        window->setWindowFlag(Qt::WindowStaysOnTopHint, topmost);
+        return;
+    }
     if (QWindow* w = window->windowHandle()) {
         w->setFlag(Qt::WindowStaysOnTopHint, topmost);
     }

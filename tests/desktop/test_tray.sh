@@ -64,6 +64,38 @@ else
     echo "skip: the bar has no popup menu yet; \"Hide me\" is covered by the hidden start"
 fi
 
+# --- the About dialog and the statistics frame, opened from the bar's menu where it has one
+if open_bar_menu "$id"; then
+    # New, Delete All, About: the submenu's first item is "About Me".
+    xdotool key Down Down Down Right Return
+    about=$(wait_window "About Quillet") || fail "no About dialog"
+    settle "$about"
+    [[ "$(net_wm_state "$about")" == *_NET_WM_STATE_ABOVE* ]] && echo "ok: About stays on top" \
+        || fail "About not on top"
+    read -r ax ay < <(xwininfo -id "$about" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} END{print x, y}')
+    shot="$profile/about.png"
+    screenshot "$shot"
+    [ -n "$shots" ] && cp "$shot" "$shots/"
+    logo() { convert "$shot" -crop "$3x20+$((ax + $1))+$((ay + 8))" +repage -unique-colors txt: | grep -c "$2"; }
+    check "logo begins in blue" "$(logo 40 '#0000FF' 30)" 1
+    check "logo ends in red" "$(logo 72 '#FF0000' 60)" 1
+    open_bar_menu "$id" || fail "no bar menu"
+    xdotool key Down Down Down Right Down Return
+    sleep 0.5
+    shot="$profile/statistics.png"
+    screenshot "$shot"
+    [ -n "$shots" ] && cp "$shot" "$shots/"
+    # The frame's three lines at 720, 1200 and 1680 twips below its top (480 twips down).
+    for y in 720 1200 1680; do
+        check "statistics line at $y twips" "$(pixel "$shot" $((ax + 8 + 100)) $((ay + (480 + y) / 15)))" "0,0,0"
+    done
+    xdotool key Return
+    wait_for 40 bash -c '! xdotool search --onlyvisible --name "^About Quillet\$" | grep -q .' \
+        && echo "ok: Enter closes the About dialog" || fail "About still open"
+else
+    echo "skip: the bar has no popup menu yet; About and statistics are checked offscreen"
+fi
+
 # --- "Exit" in the tray menu ends the program
 press_icon 3
 menu=$(wait_for 40 popup_menu && popup_menu) || { fail "no tray menu"; finish; }

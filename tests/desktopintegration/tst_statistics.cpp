@@ -71,6 +71,14 @@ private slots:
         QCOMPARE(r.Option("Timer"), after);
     }
 
+    void theMinuteTimerCounts() {
+        DesktopRig r;
+        // Ticking at once instead of after a minute: the count follows the bar's own timer.
+        r.bar().stat_tmr.setSingleShot(true);
+        r.bar().stat_tmr.start(0);
+        QTRY_COMPARE(r.Option("Timer"), QStringLiteral("1"));
+    }
+
     void totalTimeInHoursAndMinutes_data() {
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("shown");

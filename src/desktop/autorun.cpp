@@ -10,7 +10,7 @@
 namespace quillet {
 
 namespace {
-const QString kOptionsSection = QLatin1String(kOptions);
+const QString kOptionsSection = kOptions;
 const QString kRun = QStringLiteral("Run");
 const QString kRunStr = QStringLiteral("RunStr");
 } // namespace

@@ -17,7 +17,7 @@ namespace quillet {
 
 namespace {
 
-const QString kOptionsSection = QLatin1String(kOptions);
+const QString kOptionsSection = kOptions;
 
 qint64 FloorDiv(qint64 a, qint64 b) {
     const qint64 q = a / b;

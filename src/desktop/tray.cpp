@@ -12,7 +12,7 @@ namespace quillet {
 
 namespace {
 void WriteVisible(Main& bar, bool visible) {
-    bar.services().store->WriteValue(QLatin1String(kOptions), QStringLiteral("Visible"),
+    bar.services().store->WriteValue(kOptions, QStringLiteral("Visible"),
                                      visible ? QStringLiteral("True") : QStringLiteral("False"));
 }
 } // namespace

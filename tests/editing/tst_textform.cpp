@@ -308,7 +308,6 @@ private slots:
     void enterInTheFieldsMovesOn() {
         EditingRig rig;
         TextForm* form = rig.New();
-        QApplication::setActiveWindow(form);
         Tick(form->chkTime);
         form->txtTime->setFocus();
         QTest::keyClick(form->txtTime, Qt::Key_Return);

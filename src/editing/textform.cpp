@@ -312,7 +312,7 @@ void TextForm::keyPressEvent(QKeyEvent* event) {
 void TextForm::paintEvent(QPaintEvent*) {
     // The raised frame of a fixed dialog border, three pixels wide.
     QPainter painter(this);
-    const QRect r = rect().adjusted(0, 0, -1, -1);
+    const QRect r = rect();
     const QPalette& pal = palette();
     auto edge = [&painter](const QRect& box, const QColor& topLeft, const QColor& bottomRight) {
         painter.setPen(topLeft);

@@ -7,6 +7,8 @@
 #include "platform/screen.h"
 #include "platform/stacking.h"
 #include "platform/twips.h"
+#include "store/notekeys.h"
+#include "store/settingsstore.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -210,17 +212,19 @@ bool TextForm::OkIsDefault() const {
 }
 
 NotePanel* TextForm::PendingPanel() const {
-    if (!newNote_ || gone_ || !pendingPanel_ || bar_.pic.back() != pendingPanel_.data()) {
+    // Notes are numbered without gaps, so nothing is stored for the note exactly when there are
+    // fewer stored notes than its number.
+    const int stored = services().store->CountKeys(QString(kNotes)).value_or(0);
+    if (!newNote_ || gone_ || note_ != bar_.PanelCount() - 1 || stored >= note_) {
         return nullptr;
     }
-    return pendingPanel_;
+    return bar_.Panel(note_);
 }
 
 void TextForm::NoteSaved(int note) {
     note_ = note;
     newNote_ = false;
     gone_ = false;
-    pendingPanel_ = nullptr;
 }
 
 void TextForm::followNotes() {

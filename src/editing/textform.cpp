@@ -374,9 +374,13 @@ void TextForm::EnterAsTab(QLineEdit* field) {
 }
 
 bool TextForm::p_Event(QEvent* event) {
-    auto twips = [](const QMouseEvent* e) {
-        const QPointF at = e->position() * kTwipsPerPixel;
-        return QPoint(int(std::lround(at.x())), int(std::lround(at.y())));
+    // Client twips from the pointer's place on the screen and the window's place as last set
+    // here: the window system reports a move a little later, and a position relative to where
+    // it still thinks the window is would make the window run ahead of the pointer.
+    auto twips = [this](const QMouseEvent* e) {
+        const QPointF at = e->globalPosition() * kTwipsPerPixel;
+        return QPoint(int(std::lround(at.x())) - outer_.x() - kFrame,
+                      int(std::lround(at.y())) - outer_.y() - kFrame);
     };
     switch (event->type()) {
     case QEvent::MouseButtonPress:

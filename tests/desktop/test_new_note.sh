@@ -83,6 +83,15 @@ shadow=$(pixel "$profile/editor.png" $((ew - 1)) $((eh - 1)))
 [ "$shadow" != "$face" ] && [ "$shadow" != "255,255,255" ] && echo "ok: frame shadow ($shadow)" \
     || fail "frame shadow: $shadow"
 
+# --- the background drags the window, with the right button as with the left
+xdotool mousemove $((ex + 3 + 230)) $((ey + 3 + 6)) mousedown 3 \
+    mousemove $((ex + 3 + 250)) $((ey + 3 + 21)) mousemove $((ex + 3 + 270)) $((ey + 3 + 36)) mouseup 3
+settle "$editor"
+read -r dx dy _ _ < <(frame_geometry "$editor")
+check "dragged across" "$((dx - ex))" 40
+check "dragged down" "$((dy - ey))" 30
+ex=$dx ey=$dy
+
 # --- type a note and press "Ok"
 xdotool type --delay 20 "Buy milk"
 xdotool key Return

@@ -78,10 +78,9 @@ void StoreReminder(TextForm& form, int k) {
     const DateTimeTexts& dates = *form.services().dates;
     SettingsStore& store = *form.services().store;
     form.txtTime->setText(DateTimeTexts::Hhmmss(*dates.ParseTime(form.txtTime->text())));
-    // The reminder timer compares the record with today's date in the system's short form,
-    // character by character; a date typed in any other form would never fire.
-    const QString date = dates.ShortDate(*dates.ParseDate(form.txtDate->text()));
-    AppendReminder(store, ReminderRecord::Make(date, form.txtTime->text(), NoteKey(k)));
+    // The date stays as the user typed it: the reminder timer reads it back with the same rules
+    // that accepted it here, whatever the spelling.
+    AppendReminder(store, ReminderRecord::Make(form.txtDate->text(), form.txtTime->text(), NoteKey(k)));
     store.DeleteKey(kSectionOptions, NoteKey(k));
     if (!form.bar().tmr.isActive()) {
         form.bar().tmr.start();

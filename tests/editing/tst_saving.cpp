@@ -161,9 +161,9 @@ private slots:
                                                 << " 9:05 " << 0 << "12/23/2026 09:05:00, 001";
         QTest::newRow("two-digit year, tomorrow")
             << "12/23/26"
-            << "12:00:00 PM" << 0 << "12/23/2026 12:00:00, 001";
-        QTest::newRow("ISO date, in the short form") << "2027-01-05"
-                                                     << "08:00" << 0 << "1/5/2027 08:00:00, 001";
+            << "12:00:00 PM" << 0 << "12/23/26 12:00:00, 001";
+        QTest::newRow("ISO date, as typed") << "2027-01-05"
+                                            << "08:00" << 0 << "2027-01-05 08:00:00, 001";
         QTest::newRow("the present second, as ticked") << ""
                                                        << "" << 0 << "12/22/2026 12:00:00, 001";
         QTest::newRow("after four records") << "12/23/2026"

@@ -23,6 +23,8 @@ QDateTime WholeSecond(const QDateTime& moment) {
 
 ReminderTimer::ReminderTimer(Main& main, ShowReminder show)
     : QObject(&main), main_(main), services_(main.services()), show_(std::move(show)) {
+    // A coarse timer may come up to 5 % late: 50 ms of a second.
+    main_.tmr.setTimerType(Qt::PreciseTimer);
     connect(&main_.tmr, &QTimer::timeout, this, &ReminderTimer::tmr_Timer);
 }
 
@@ -34,24 +36,29 @@ void ReminderTimer::tmr_Timer() {
     }
     ticking_ = true;
     PumpEvents();
-    Pass();
+    const bool removed = Pass();
+    if (main_.tmr.isActive()) {
+        ArmNextTick(removed);
+    }
     ticking_ = false;
 }
 
-void ReminderTimer::Pass() {
+void ReminderTimer::ArmNextTick(bool soon) {
+    const int intoSecond = services_.clock->Now().time().msec();
+    main_.tmr.start(soon ? kLookAgainMs : 1000 - intoSecond + kPastTheSecondMs);
+}
+
+bool ReminderTimer::Pass() {
     SettingsStore& store = *services_.store;
     const QString times = QLatin1String(kTimes);
     const auto count = store.CountKeys(times);
     if (!count || *count <= 1) {
         main_.tmr.stop();
-        return;
+        return false;
     }
     const QDateTime second = WholeSecond(services_.clock->Now());
-    if (NothingChangedSinceQuietPass(second)) {
-        return;
-    }
     const Moment now{second, services_.dates->ShortDate(second.date())};
-    const quint64 before = store.Revision();
+    bool removed = false;
     int last = *count - 1;
     for (int k = 1; k <= last; ++k) {
         // A removal moves the last record into number k; it is looked at by the next tick.
@@ -59,10 +66,12 @@ void ReminderTimer::Pass() {
         switch (Examine(record, now)) {
         case Verdict::Expired:
             RemoveReminderRecord(store, k);
+            removed = true;
             --last;
             break;
         case Verdict::Due:
             if (Fire(k, record)) {
+                removed = true;
                 --last;
             }
             break;
@@ -70,15 +79,7 @@ void ReminderTimer::Pass() {
             break;
         }
     }
-    if (store.Revision() == before) {
-        quiet_ = QuietPass{second, before};
-    } else {
-        quiet_.reset();
-    }
-}
-
-bool ReminderTimer::NothingChangedSinceQuietPass(const QDateTime& second) const {
-    return quiet_ && quiet_->second == second && quiet_->revision == services_.store->Revision();
+    return removed;
 }
 
 ReminderTimer::Verdict ReminderTimer::Examine(const QString& record, const Moment& now) const {

@@ -150,7 +150,6 @@ void SettingsStore::DeleteSection(const QString& section) {
 
 void SettingsStore::MarkDirty() {
     dirty_ = true;
-    ++revision_;
     if (commitScheduled_) {
         return;
     }

@@ -41,9 +41,6 @@ public:
     bool Commit();
     bool HasPendingChanges() const { return dirty_; }
     int CommitCount() const { return commits_; }
-    // Goes up with every change. A reader that looks at the store many times a second can tell
-    // from it that nothing changed, without keeping any of the values.
-    quint64 Revision() const { return revision_; }
     QString FilePath() const { return path_; }
 
     // Set when the file on disk could not be read at load: it was moved aside to this path and
@@ -67,7 +64,6 @@ private:
     bool commitScheduled_ = false;
     bool failing_ = false;
     int commits_ = 0;
-    quint64 revision_ = 0;
     QString setAside_;
     QString loadProblem_;
 };

@@ -227,6 +227,23 @@ private slots:
         QVERIFY(!rig.bar.bar().tmr.isActive());
     }
 
+    void sleepsUntilTheNextSecondUnlessItRemovedARecord() {
+        ReminderRig rig(
+            {QStringLiteral("one"), QStringLiteral("two")},
+            {Today(QStringLiteral("12:00:00"), 1), Today(QStringLiteral("13:00:00"), 2)});
+        QTimer& tmr = rig.bar.bar().tmr;
+        rig.At(QTime(11, 59, 59, 250));
+        rig.Tick();
+        QCOMPARE(tmr.interval(), 750 + ReminderTimer::kPastTheSecondMs);
+        rig.At(QTime(12, 0, 0, 1));
+        rig.Tick();
+        QCOMPARE(rig.fired.size(), 1);
+        QCOMPARE(tmr.interval(), ReminderTimer::kLookAgainMs);
+        rig.Tick();
+        QCOMPARE(tmr.interval(), 999 + ReminderTimer::kPastTheSecondMs);
+        QVERIFY(tmr.isActive());
+    }
+
     void aRecordSavedWithinTheSecondIsSeenAtTheNextTick() {
         ReminderRig rig({QStringLiteral("one"), QStringLiteral("two")},
                         {Today(QStringLiteral("13:00:00"), 1)});

@@ -69,20 +69,6 @@ private slots:
         QCOMPARE(s.ReadValue(kTim, NoteKey(2)), QString());
     }
 
-    void revisionMovesOnlyWithChanges() {
-        SettingsStore s(Path());
-        const quint64 start = s.Revision();
-        s.WriteValue(kTim, NoteKey(0), QString());
-        const quint64 written = s.Revision();
-        QVERIFY(written > start);
-        s.WriteValue(kTim, NoteKey(0), QString());
-        QVERIFY(!s.DeleteKey(kTim, NoteKey(7)));
-        s.DeleteSection(kNot);
-        QCOMPARE(s.Revision(), written);
-        QVERIFY(s.DeleteKey(kTim, NoteKey(0)));
-        QVERIFY(s.Revision() > written);
-    }
-
     void valuesRoundTripThroughTheFile_data() {
         QTest::addColumn<QString>("value");
         QTest::newRow("reminder record") << QStringLiteral("24.12.1999 18:30:00, 003");

@@ -1,5 +1,7 @@
 #include "app/application.h"
 
+#include <QAction>
+
 namespace quillet {
 
 Application::Application(const QString& storePath)
@@ -12,9 +14,18 @@ Application::Application(const QString& storePath)
     s.screen = &screen_;
     s.dates = &dates_;
     main_ = std::make_unique<Main>(s);
+    WireCommands();
 }
 
-Application::~Application() = default;
+Application::~Application() {
+    // The commands' windows go before the bar they act on.
+    notes_.reset();
+}
+
+void Application::WireCommands() {
+    notes_ = std::make_unique<NoteCommands>(*main_);
+    QObject::connect(main_->mnuNew, &QAction::triggered, notes_.get(), &NoteCommands::mnuNew_Click);
+}
 
 void Application::Start() {
     // Taskbars read this when the window is mapped, so it must be set before the first show.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "bar/main.h"
+#include "editing/notecommands.h"
 #include "platform/clock.h"
 #include "platform/datetime.h"
 #include "platform/dialogs.h"
@@ -26,6 +27,7 @@ public:
 
 private:
     void ReportStoreProblems();
+    void WireCommands();
 
     SystemClock clock_;
     SystemDialogs dialogs_;
@@ -34,6 +36,7 @@ private:
     DateTimeTexts dates_;
     SettingsStore store_;
     std::unique_ptr<Main> main_;
+    std::unique_ptr<NoteCommands> notes_;
 };
 
 // Shows the start of a bar loaded from `services` the way the program does: out of the

@@ -7,6 +7,7 @@
 #include "platform/dialogs.h"
 #include "platform/screen.h"
 #include "platform/stacking.h"
+#include "reminders/remindertimer.h"
 #include "shared/services.h"
 #include "store/settingsstore.h"
 
@@ -37,6 +38,7 @@ private:
     SettingsStore store_;
     std::unique_ptr<Main> main_;
     std::unique_ptr<NoteCommands> notes_;
+    ReminderTimer* reminders_ = nullptr; // owned by the bar, whose timer it serves
 };
 
 // Shows the start of a bar loaded from `services` the way the program does: out of the

@@ -1,6 +1,7 @@
 #include "reminders/remindertimer.h"
 
 #include "bar/main.h"
+#include "editing/textform.h"
 #include "platform/clock.h"
 #include "platform/eventpump.h"
 #include "store/notekeys.h"
@@ -20,6 +21,12 @@ QDateTime WholeSecond(const QDateTime& moment) {
 }
 
 } // namespace
+
+ReminderTimer::ReminderTimer(Main& main)
+    : ReminderTimer(main, [&main](int, const QString& text) {
+          // The window closes and destroys itself; the bar takes any still open with it.
+          (new TextForm(main))->SetUpReminderView(text);
+      }) {}
 
 ReminderTimer::ReminderTimer(Main& main, ShowReminder show)
     : QObject(&main), main_(main), services_(main.services()), show_(std::move(show)) {

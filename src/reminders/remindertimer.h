@@ -25,6 +25,8 @@ public:
     // Opens a new reminder window for note n showing `text`.
     using ShowReminder = std::function<void(int note, const QString& text)>;
 
+    // Each fired reminder pops up in a new editor window of its own, in the reminder view.
+    explicit ReminderTimer(Main& main);
     ReminderTimer(Main& main, ShowReminder show);
 
     void tmr_Timer();

@@ -16,9 +16,9 @@ namespace quillet {
 
 namespace {
 
-const QString kSectionOptions = QLatin1String(kOptions);
-const QString kSectionNotes = QLatin1String(kNotes);
-const QString kSectionTimes = QLatin1String(kTimes);
+const QString kSectionOptions = kOptions;
+const QString kSectionNotes = kNotes;
+const QString kSectionTimes = kTimes;
 
 bool ReminderPasses(TextForm& form) {
     const DateTimeTexts& dates = *form.services().dates;

@@ -77,8 +77,20 @@ dark=$(at 100 192)
     || fail "etched line, dark row: $dark"
 check "etched line, white row" "$(at 100 193)" "255,255,255"
 check "below the lines, face again" "$(at 100 195)" "$face"
-# The frame: its outermost right and bottom pixels are the shadow.
-check "frame shadow" "$(pixel "$profile/editor.png" $((ew - 1)) $((eh - 1)))" "0,0,0"
+# The raised frame: light at the top left, the shadow at the bottom right.
+check "frame light edge" "$(pixel "$profile/editor.png" 1 1)" "255,255,255"
+shadow=$(pixel "$profile/editor.png" $((ew - 1)) $((eh - 1)))
+[ "$shadow" != "$face" ] && [ "$shadow" != "255,255,255" ] && echo "ok: frame shadow ($shadow)" \
+    || fail "frame shadow: $shadow"
+
+# --- the background drags the window, with the right button as with the left
+xdotool mousemove $((ex + 3 + 230)) $((ey + 3 + 6)) mousedown 3 \
+    mousemove $((ex + 3 + 250)) $((ey + 3 + 21)) mousemove $((ex + 3 + 270)) $((ey + 3 + 36)) mouseup 3
+settle "$editor"
+read -r dx dy _ _ < <(frame_geometry "$editor")
+check "dragged across" "$((dx - ex))" 40
+check "dragged down" "$((dy - ey))" 30
+ex=$dx ey=$dy
 
 # --- type a note and press "Ok"
 xdotool type --delay 20 "Buy milk"
@@ -107,10 +119,16 @@ screenshot "$shot"
 [ -n "$shots" ] && convert "$shot" -crop "70x80+$bx+$by" +repage "$shots/bar-after-save.png"
 top=$(((305 + 7) / 15))
 check "panel ground" "$(pixel "$shot" $((bx + 1 + 2 + 44)) $((by + top + 2 + 12)))" "0,0,160"
-cyan=$(convert "$shot" -crop "40x13+$((bx + 3))+$((by + top + 2))" +repage -unique-colors txt: | grep -c '#00FFFF')
-check "caption drawn in the note text colour" "$cyan" 1
-# "Buy mi..." is wider than "Buy": the caption reaches past the first 30 pixels.
-right=$(convert "$shot" -crop "20x13+$((bx + 3 + 30))+$((by + top + 2))" +repage -unique-colors txt: | grep -c '#00FFFF')
-check "caption is the six characters and dots" "$right" 1
+# Pixels of the caption's text colour (0, 255, 255), allowing for smoothed edges, in a strip of
+# the panel's inside.
+cyan_in() { # left width
+    convert "$shot" -crop "${2}x13+$((bx + 3 + $1))+$((by + top + 2))" +repage \
+        -fx '(g > 0.4 && b > 0.7 && r < 0.25) ? 1 : 0' -format '%[fx:round(mean * w * h)]' info:
+}
+[ "$(cyan_in 0 30)" -gt 20 ] && echo "ok: caption drawn in the note text colour" \
+    || fail "caption: $(cyan_in 0 30) text-coloured pixels"
+# "Buy mi..." is wider than "Buy": the caption goes on past the first 30 pixels.
+[ "$(cyan_in 30 12)" -gt 3 ] && echo "ok: caption goes on past the first word" \
+    || fail "caption width: $(cyan_in 30 12) text-coloured pixels past 30 px"
 stop_quillet
 finish

@@ -48,6 +48,25 @@ void DeleteNote(EditingRig& rig, int c) {
     }
 }
 
+// The same delete where the empty panel of a note being written is not a note: the last stored
+// note moves into number c, and the empty panel stays last, one number up.
+void DeleteNoteBesideTheNewOne(EditingRig& rig, int c) {
+    Main& bar = rig.bar();
+    SettingsStore& s = rig.store();
+    const int last = bar.PanelCount() - 2;
+    s.WriteValue(kNot, NoteKey(c), s.ReadValue(kNot, NoteKey(last)));
+    s.DeleteKey(kNot, NoteKey(last));
+    bar.RepaintPanel(c);
+    bar.RemoveLastPanel();
+    bar.Panel(last)->SetBackColor(QColor(0, 0, 160));
+    bar.Panel(last)->setToolTip(QString());
+    emit bar.noteDeleted(c);
+    if (last != c) {
+        emit bar.noteMoved(last, c);
+    }
+    emit bar.noteMoved(last + 1, last);
+}
+
 void DeleteAll(EditingRig& rig) {
     Main& bar = rig.bar();
     SettingsStore& s = rig.store();
@@ -168,6 +187,31 @@ private slots:
         QCOMPARE(Notes(rig), (QStringList{"fresh", "note 2", ""}));
         QCOMPARE(Tooltip(rig, 1), QStringLiteral("fresh"));
         QCOMPARE(rig.bar().PanelCount(), 3);
+    }
+
+    // Whichever way a delete renumbers the new note's empty panel, a save stores the note under
+    // the number of that panel, and Cancel takes the panel away again.
+    void newNoteMovedUpByADelete_data() {
+        QTest::addColumn<bool>("save");
+        QTest::newRow("saved") << true;
+        QTest::newRow("cancelled") << false;
+    }
+    void newNoteMovedUpByADelete() {
+        QFETCH(bool, save);
+        EditingRig rig(3);
+        TextForm* form = rig.New();
+        DeleteNoteBesideTheNewOne(rig, 1); // note 3 into number 1, the empty panel to number 3
+        QCOMPARE(form->Note(), 3);
+        QCOMPARE(form->PendingPanel(), rig.bar().Panel(3));
+        form->txt->SetText(QStringLiteral("fresh"));
+        Press(save ? form->cmdOk : form->cmdCan);
+        QCOMPARE(Notes(rig), save ? (QStringList{"note 3", "note 2", "fresh", ""})
+                                  : (QStringList{"note 3", "note 2", ""}));
+        QCOMPARE(rig.bar().PanelCount(), save ? 4 : 3);
+        QCOMPARE(rig.bar().StripHeight(), 300 + 305 * (save ? 3 : 2));
+        if (save) {
+            QCOMPARE(Tooltip(rig, 3), QStringLiteral("fresh"));
+        }
     }
 
     // Cancel takes away only the empty panel New made, never a panel that shows a stored note.

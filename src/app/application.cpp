@@ -1,5 +1,7 @@
 #include "app/application.h"
 
+#include <QAction>
+
 namespace quillet {
 
 Application::Application(const QString& storePath)
@@ -12,9 +14,19 @@ Application::Application(const QString& storePath)
     s.screen = &screen_;
     s.dates = &dates_;
     main_ = std::make_unique<Main>(s);
+    WireCommands();
 }
 
 Application::~Application() = default;
+
+void Application::WireCommands() {
+    gate_ = std::make_unique<PasswordGate>(*main_);
+    deletes_ = std::make_unique<DeleteCommands>(*main_, *gate_);
+    QObject::connect(main_->mnuDelete, &QAction::triggered, deletes_.get(),
+                     &DeleteCommands::mnuDelete_Click);
+    QObject::connect(main_->mnuDelAll, &QAction::triggered, deletes_.get(),
+                     &DeleteCommands::mnuDelAll_Click);
+}
 
 void Application::Start() {
     // Taskbars read this when the window is mapped, so it must be set before the first show.
@@ -39,13 +51,14 @@ void Application::ReportStoreProblems() {
                             Dialogs::Icon::Stop, Dialogs::Buttons::Ok);
     }
     // Tell the user once per run of failures, not at every command.
-    QObject::connect(&store_, &SettingsStore::commitFailed, main_.get(), [this](const QString& why) {
-        dialogs_.MessageBox(main_.get(),
-                            QStringLiteral("Changes cannot be saved: %1. Quillet keeps working "
-                                           "and saves them as soon as it can.")
-                                .arg(why),
-                            Dialogs::Icon::Stop, Dialogs::Buttons::Ok);
-    });
+    QObject::connect(
+        &store_, &SettingsStore::commitFailed, main_.get(), [this](const QString& why) {
+            dialogs_.MessageBox(main_.get(),
+                                QStringLiteral("Changes cannot be saved: %1. Quillet keeps working "
+                                               "and saves them as soon as it can.")
+                                    .arg(why),
+                                Dialogs::Icon::Stop, Dialogs::Buttons::Ok);
+        });
 }
 
 } // namespace quillet

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "bar/main.h"
+#include "editing/deletecommands.h"
+#include "editing/passwordgate.h"
 #include "platform/clock.h"
 #include "platform/datetime.h"
 #include "platform/dialogs.h"
@@ -26,6 +28,7 @@ public:
 
 private:
     void ReportStoreProblems();
+    void WireCommands();
 
     SystemClock clock_;
     SystemDialogs dialogs_;
@@ -34,6 +37,8 @@ private:
     DateTimeTexts dates_;
     SettingsStore store_;
     std::unique_ptr<Main> main_;
+    std::unique_ptr<PasswordGate> gate_;
+    std::unique_ptr<DeleteCommands> deletes_;
 };
 
 // Shows the start of a bar loaded from `services` the way the program does: out of the

@@ -1,9 +1,9 @@
 #include "platform/stacking.h"
 
 #include <QGuiApplication>
-#include <QtGui/qguiapplication_platform.h>
 #include <QWidget>
 #include <QWindow>
+#include <QtGui/qguiapplication_platform.h>
 
 #include <xcb/xcb.h>
 
@@ -44,6 +44,10 @@ void SetSkipTaskbar(QWidget* window) {
         return;
     }
     xcb_connection_t* c = x11->connection();
+    // The offscreen platform answers as X11 but has no connection.
+    if (!c) {
+        return;
+    }
     const auto id = xcb_window_t(window->winId());
     const xcb_atom_t state = Atom(c, "_NET_WM_STATE");
     const xcb_atom_t atoms[] = {Atom(c, "_NET_WM_STATE_SKIP_TASKBAR"),

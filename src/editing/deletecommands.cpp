@@ -1,0 +1,151 @@
+#include "editing/deletecommands.h"
+
+#include "bar/main.h"
+#include "editing/passwordgate.h"
+#include "platform/dialogs.h"
+#include "store/notekeys.h"
+#include "store/settingsstore.h"
+
+#include <QAction>
+#include <QToolButton>
+
+namespace quillet {
+
+namespace {
+
+const QString kNotesSection = QLatin1String(kNotes);
+const QString kOptionsSection = QLatin1String(kOptions);
+const QString kTimesSection = QLatin1String(kTimes);
+constexpr int kEmptyStripHeight = 300;
+
+} // namespace
+
+DeleteCommands::DeleteCommands(Main& bar, PasswordGate& gate, QObject* parent)
+    : QObject(parent), bar_(bar), gate_(gate) {}
+
+int DeleteCommands::LastStoredNote() const {
+    const int last = bar_.PanelCount() - 1;
+    // "New" stays disabled from the moment it adds its empty panel until the editor closes.
+    return last > 0 && !bar_.mnuNew->isEnabled() ? last - 1 : last;
+}
+
+void DeleteCommands::mnuDelete_Click() {
+    const NoteGrant grant = gate_.AskNotePassword();
+    if (!grant) {
+        return;
+    }
+    // Nothing below delivers events, so the whole change goes to disk in this one commit.
+    DeleteNote(grant.Note());
+    bar_.services().store->Commit();
+}
+
+void DeleteCommands::DeleteNote(int c) {
+    if (c < 1 || c >= bar_.PanelCount()) {
+        return;
+    }
+    const int last = LastStoredNote();
+    if (c > last) {
+        DeleteUnsavedPanel(c);
+        return;
+    }
+    SettingsStore& s = *bar_.services().store;
+    const QString cKey = NoteKey(c);
+    const QString lastKey = NoteKey(last);
+    s.WriteValue(kNotesSection, cKey, s.ReadValue(kNotesSection, lastKey));
+    MoveRecords(c, last);
+    s.DeleteKey(kNotesSection, lastKey);
+    s.DeleteKey(kOptionsSection, cKey);
+    const QString lock = s.ReadValue(kOptionsSection, lastKey);
+    if (!lock.isEmpty()) {
+        s.WriteValue(kOptionsSection, cKey, lock);
+        s.DeleteKey(kOptionsSection, lastKey);
+    }
+    const bool writing = last < bar_.PanelCount() - 1;
+    FinishPanel(c, last);
+    emit bar_.noteDeleted(c);
+    if (last != c) {
+        emit bar_.noteMoved(last, c);
+    }
+    if (writing) {
+        emit bar_.noteMoved(last + 1, last);
+    }
+}
+
+// The empty panel of a note still being written has nothing stored behind it.
+void DeleteCommands::DeleteUnsavedPanel(int c) {
+    bar_.RemoveLastPanel();
+    emit bar_.noteDeleted(c);
+}
+
+void DeleteCommands::MoveRecords(int c, int last) {
+    SettingsStore& s = *bar_.services().store;
+    // A removal moves the last record into the freed key, so that key is looked at again: a
+    // second record of the deleted note must not stay behind to fire for the note moved in.
+    for (int k = 1; k < s.CountKeys(kTimesSection).value_or(0);) {
+        if (ReminderRecord::Names(s.ReadValue(kTimesSection, NoteKey(k)), c)) {
+            RemoveReminderRecord(s, k);
+        } else {
+            ++k;
+        }
+    }
+    if (last == c) {
+        return;
+    }
+    const int count = s.CountKeys(kTimesSection).value_or(0);
+    for (int k = 1; k < count; ++k) {
+        const QString record = s.ReadValue(kTimesSection, NoteKey(k));
+        if (ReminderRecord::Names(record, last)) {
+            s.WriteValue(kTimesSection, NoteKey(k),
+                         ReminderRecord::DateTimePartOf(record) + QLatin1String(", ") + NoteKey(c));
+        }
+    }
+}
+
+void DeleteCommands::FinishPanel(int c, int last) {
+    const SettingsStore& s = *bar_.services().store;
+    NotePanel* freed = bar_.Panel(c);
+    const NotePanel* moved = bar_.Panel(last);
+    if (c != last && !bar_.RepaintPanel(c)) {
+        // The colour options cannot be read: the panel takes the look the moved note had.
+        bar_.Painter().Paint(*freed, StyleFromStore(s, c), moved->BackColor(), moved->ForeColor(),
+                             s.ReadValue(kNotesSection, NoteKey(c)));
+    }
+    if (last < bar_.PanelCount() - 1) {
+        // The panel of the note being written moves up into the last stored note's place.
+        NotePanel* target = bar_.Panel(last);
+        const NotePanel* unsaved = bar_.Panel(last + 1);
+        target->SetForeColor(unsaved->ForeColor());
+        target->SetBackColor(unsaved->BackColor());
+        target->setToolTip(unsaved->toolTip());
+    }
+    bar_.RemoveLastPanel();
+}
+
+void DeleteCommands::mnuDelAll_Click() {
+    const Services& sv = bar_.services();
+    const auto answer =
+        sv.dialogs->MessageBox(&bar_, QStringLiteral("Are you sure you want to delete all notes?"),
+                               Dialogs::Icon::Question, Dialogs::Buttons::YesNo);
+    if (answer != Dialogs::Answer::Yes) {
+        return;
+    }
+    SettingsStore& s = *sv.store;
+    const int n = bar_.PanelCount() - 1;
+    for (int i = 1; i <= n; ++i) {
+        s.DeleteKey(kOptionsSection, NoteKey(i));
+    }
+    s.DeleteSection(kNotesSection);
+    s.DeleteSection(kTimesSection);
+    s.WriteValue(kTimesSection, NoteKey(0), QString());
+    bar_.up->hide();
+    bar_.down->hide();
+    for (int i = 1; i <= n; ++i) {
+        bar_.RemoveLastPanel();
+    }
+    bar_.mnuDelAll->setEnabled(false);
+    bar_.SetStripHeight(kEmptyStripHeight);
+    emit bar_.allNotesDeleted();
+    s.Commit();
+}
+
+} // namespace quillet

@@ -137,7 +137,6 @@ NotePanel* Main::AddPanel() {
     p->SetBackColor(t->BackColor());
     p->SetBorder(prev->HasBorder());
     p->setCursor(t->cursor());
-    p->setFont(t->font());
     pic.push_back(p);
     return p;
 }
@@ -151,21 +150,21 @@ void Main::RemoveLastPanel() {
     SetStripHeight(StripHeight() - PanelStep());
 }
 
-bool Main::BuildPanel(int n) {
+bool Main::BuildPanel(int n, const RemindedNotes* reminded) {
     if (n != PanelCount()) {
         return false;
     }
     const SettingsStore& store = *services_.store;
     const auto back = ReadColour(store, Opt("NBC"), kDefaultNoteBack);
     const auto text = ReadColour(store, Opt("NTC"), kDefaultNoteText);
-    const auto border = store.ReadValue(QLatin1String(kOptions), Opt("3DBorder"), 1).trimmed();
+    const auto border = store.ReadValue(kOptions, Opt("3DBorder"), 1).trimmed();
     if (!back || !text || (border != QLatin1String("0") && border != QLatin1String("1"))) {
         return false;
     }
     NotePanel* p = AddPanel();
     p->SetBorder(border == QLatin1String("1"));
-    painter_.Paint(*p, StyleFromStore(store, n), *back, *text,
-                   store.ReadValue(QLatin1String(kNotes), NoteKey(n)));
+    painter_.Paint(*p, StyleFromStore(store, n, reminded), *back, *text,
+                   store.ReadValue(kNotes, NoteKey(n)));
     SetStripHeight(StripHeight() + PanelStep());
     p->show();
     mnuDelAll->setEnabled(true);
@@ -262,7 +261,7 @@ void Main::TilePicture(PictureBox* target, const QImage& picture) {
 }
 
 void Main::PaintBarBackground(const QList<PictureBox*>& targets) {
-    if (!services_.store->ReadValue(QLatin1String(kOptions), Opt("BC")).isEmpty()) {
+    if (!services_.store->ReadValue(kOptions, Opt("BC")).isEmpty()) {
         return;
     }
     for (PictureBox* t : targets) {
@@ -274,12 +273,12 @@ void Main::Form_Paint() { PaintBarBackground({mainpic, pic_bg}); }
 
 Main::StartEnd Main::Form_Load() {
     SettingsStore& store = *services_.store;
-    const QString options = QLatin1String(kOptions);
+    const QString options = kOptions;
     bool ok = false;
     const qint64 starts = store.ReadValue(options, Opt("SCount")).trimmed().toLongLong(&ok);
     store.WriteValue(options, Opt("SCount"), QString::number((ok ? starts : 0) + 1));
     pic[0]->setCursor(Artwork::HandCursor());
-    store.WriteValue(QLatin1String(kTimes), NoteKey(0), QString());
+    store.WriteValue(kTimes, NoteKey(0), QString());
     if (store.ReadValue(options, Opt("Datum")).isEmpty()) {
         store.WriteValue(options, Opt("Datum"),
                          services_.dates->ShortDate(services_.clock->Now().date()));
@@ -290,7 +289,7 @@ Main::StartEnd Main::Form_Load() {
 
 bool Main::RunTolerantSteps() {
     const SettingsStore& store = *services_.store;
-    const QString options = QLatin1String(kOptions);
+    const QString options = kOptions;
     if (store.ReadValue(options, Opt("AOT")) == QLatin1String("True")) {
         mnuAOT_Click();
     }
@@ -309,18 +308,19 @@ bool Main::RunTolerantSteps() {
 
 Main::StartEnd Main::RunStoppingSteps() {
     const SettingsStore& store = *services_.store;
-    const auto notes = store.CountKeys(QLatin1String(kNotes));
+    const auto notes = store.CountKeys(kNotes);
     if (!notes) {
         return StartEnd::Early;
     }
     // Note keys have three digits; a store with more keys than that holds no more notes.
     const int count = qMin(*notes, kMaxNotes);
+    const RemindedNotes reminded = RemindedNotes::Scan(store);
     for (int n = 1; n <= count; ++n) {
-        if (!BuildPanel(n)) {
+        if (!BuildPanel(n, &reminded)) {
             return StartEnd::Early;
         }
     }
-    const QString visible = store.ReadValue(QLatin1String(kOptions), Opt("Visible")).toLower();
+    const QString visible = store.ReadValue(kOptions, Opt("Visible")).toLower();
     if (visible != QLatin1String("true") && visible != QLatin1String("false")) {
         return StartEnd::Early;
     }
@@ -333,7 +333,7 @@ void Main::mnuAOT_Click() {
     const bool on = !mnuAOT->isChecked();
     mnuAOT->setChecked(on);
     services_.stacking->SetTopmost(this, on);
-    services_.store->WriteValue(QLatin1String(kOptions), Opt("AOT"),
+    services_.store->WriteValue(kOptions, Opt("AOT"),
                                 on ? QStringLiteral("True") : QStringLiteral("False"));
 }
 

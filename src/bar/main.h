@@ -31,7 +31,8 @@ public:
     StartEnd Form_Load();
 
     // Builds note panel n from the store. False when an option it needs cannot be read.
-    bool BuildPanel(int n);
+    // `reminded` may carry a scan of the records made for this very start-up.
+    bool BuildPanel(int n, const RemindedNotes* reminded = nullptr);
     // Adds panel n = PanelCount() below the last one, styled like the template, not yet visible.
     NotePanel* AddPanel();
     // Destroys the last panel and shortens the strip by one step.

@@ -9,18 +9,27 @@ QString ShortCaption(const QString& text) {
     return text.size() > 6 ? text.left(6) + QLatin1String("...") : text;
 }
 
-PanelStyle StyleFromStore(const SettingsStore& store, int n) {
-    const QString key = NoteKey(n);
-    if (!store.ReadValue(QLatin1String(kOptions), key).isEmpty()) {
-        return PanelStyle::Locked;
-    }
-    const int records = store.CountKeys(QLatin1String(kTimes)).value_or(0);
+RemindedNotes RemindedNotes::Scan(const SettingsStore& store) {
+    RemindedNotes r;
+    const int records = store.CountKeys(kTimes).value_or(0);
     for (int j = 0; j <= records; ++j) {
-        if (ReminderRecord::Names(store.ReadValue(QLatin1String(kTimes), NoteKey(j)), n)) {
-            return PanelStyle::Reminder;
+        const QString record = store.ReadValue(kTimes, NoteKey(j));
+        if (!record.isEmpty()) {
+            r.keys_.insert(ReminderRecord::NoteKeyOf(record));
         }
     }
-    return PanelStyle::Plain;
+    return r;
+}
+
+bool RemindedNotes::Contains(int n) const { return keys_.contains(NoteKey(n)); }
+
+PanelStyle StyleFromStore(const SettingsStore& store, int n, const RemindedNotes* reminded) {
+    if (!store.ReadValue(kOptions, NoteKey(n)).isEmpty()) {
+        return PanelStyle::Locked;
+    }
+    const bool hasReminder =
+        reminded ? reminded->Contains(n) : RemindedNotes::Scan(store).Contains(n);
+    return hasReminder ? PanelStyle::Reminder : PanelStyle::Plain;
 }
 
 QColor ColourFromNumber(qint64 bgr) {
@@ -33,7 +42,7 @@ qint64 NumberFromColour(const QColor& c) {
 
 std::optional<QColor> ReadColour(const SettingsStore& store, const QString& key, qint64 fallback) {
     bool ok = false;
-    const qint64 v = store.ReadValue(QLatin1String(kOptions), key, fallback).trimmed().toLongLong(&ok);
+    const qint64 v = store.ReadValue(kOptions, key, fallback).trimmed().toLongLong(&ok);
     // A colour is a 24-bit number; anything else is not a colour the bar can show.
     if (!ok || v < 0 || v > 0xffffff) {
         return std::nullopt;
@@ -54,7 +63,7 @@ bool PanelPainter::Paint(PictureBox& panel, int n, const SettingsStore& store) c
         return false;
     }
     Paint(panel, StyleFromStore(store, n), *back, *text,
-          store.ReadValue(QLatin1String(kNotes), NoteKey(n)));
+          store.ReadValue(kNotes, NoteKey(n)));
     return true;
 }
 

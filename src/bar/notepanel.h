@@ -2,6 +2,8 @@
 
 #include "bar/picturebox.h"
 
+#include <QSet>
+
 #include <optional>
 
 namespace quillet {
@@ -13,9 +15,22 @@ QString ShortCaption(const QString& text);
 
 enum class PanelStyle { Plain, Reminder, Locked };
 
+// The notes that non-empty reminder records name, found in one pass over "Times". Start-up
+// builds every panel without handing control to anything that could change the store, so one
+// scan answers for all of them: a thousand notes against a thousand records would otherwise read
+// the section a thousand times over.
+class RemindedNotes final {
+public:
+    static RemindedNotes Scan(const SettingsStore& store);
+    bool Contains(int n) const;
+
+private:
+    QSet<QString> keys_;
+};
+
 // The style start-up gives note n from what the store holds now: locked when it has a
 // verifier, else reminder when a non-empty record names it, else plain.
-PanelStyle StyleFromStore(const SettingsStore& store, int n);
+PanelStyle StyleFromStore(const SettingsStore& store, int n, const RemindedNotes* reminded = nullptr);
 
 // The colour options as the bar reads them; nothing when a stored value is not a colour number.
 std::optional<QColor> ReadColour(const SettingsStore& store, const QString& key, qint64 fallback);

@@ -9,7 +9,9 @@ namespace quillet {
 
 namespace {
 constexpr int kBorderPx = 2;
-}
+
+quint64 PositionKey(QPoint p) { return (quint64(quint32(p.x())) << 32) | quint32(p.y()); }
+} // namespace
 
 PictureBox::PictureBox(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -38,7 +40,6 @@ void PictureBox::SetBorder(bool on) {
         return;
     }
     border_ = on;
-    ResizeCanvas();
     update();
 }
 
@@ -48,60 +49,99 @@ QRect PictureBox::InteriorPx() const {
 }
 
 void PictureBox::Clear() {
-    ResizeCanvas();
-    canvas_.fill(back_);
+    steps_.clear();
+    pictureAt_.clear();
+    dead_ = 0;
     update();
+}
+
+void PictureBox::Append(Step step) {
+    steps_.push_back(std::move(step));
+    // Drop replaced steps once they are the majority, so the list stays as long as what shows.
+    if (dead_ > 64 && dead_ * 2 > steps_.size()) {
+        std::vector<Step> live;
+        live.reserve(steps_.size() - dead_);
+        pictureAt_.clear();
+        for (Step& s : steps_) {
+            if (s.live) {
+                if (!s.picture.isNull()) {
+                    pictureAt_.insert(PositionKey(s.at), live.size());
+                }
+                live.push_back(std::move(s));
+            }
+        }
+        steps_ = std::move(live);
+        dead_ = 0;
+    }
 }
 
 void PictureBox::DrawPicture(const QImage& picture, int xTwips, int yTwips) {
-    if (canvas_.isNull() || picture.isNull()) {
+    if (picture.isNull()) {
         return;
     }
-    QPainter p(&canvas_);
-    p.drawImage(QPoint(TwipsToPx(xTwips), TwipsToPx(yTwips)), picture);
-    update();
+    const QPoint at(TwipsToPx(xTwips), TwipsToPx(yTwips));
+    const quint64 key = PositionKey(at);
+    if (const auto it = pictureAt_.constFind(key); it != pictureAt_.cend()) {
+        Step& old = steps_[*it];
+        // An opaque picture at least as large hides the earlier one completely.
+        if (!picture.hasAlphaChannel() && picture.width() >= old.picture.width() &&
+            picture.height() >= old.picture.height()) {
+            old.live = false;
+            old.picture = QImage();
+            ++dead_;
+        }
+    }
+    pictureAt_.insert(key, steps_.size());
+    Append({picture, at, {}, {}, {}});
+    update(QRect(at + InteriorPx().topLeft(), picture.size()));
 }
 
 void PictureBox::Print(const QString& text) {
-    if (canvas_.isNull()) {
-        return;
-    }
-    QPainter p(&canvas_);
-    p.setFont(font());
-    p.setPen(fore_);
-    const QFontMetrics fm(font());
-    int y = fm.ascent();
-    QString flat = text;
-    flat.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    for (const QString& line : flat.split(u'\n')) {
-        p.drawText(0, y, line);
-        y += fm.height();
-    }
+    Append({QImage(), QPoint(), text, fore_, font()});
     update();
 }
 
-void PictureBox::ResizeCanvas() {
-    const QSize size = InteriorPx().size().expandedTo(QSize(0, 0));
-    if (canvas_.size() == size) {
-        return;
+void PictureBox::Render(QPainter& p, const QRect& area) const {
+    p.fillRect(area, back_);
+    for (const Step& s : steps_) {
+        if (!s.live) {
+            continue;
+        }
+        if (!s.picture.isNull()) {
+            if (area.intersects(QRect(s.at, s.picture.size()))) {
+                p.drawImage(s.at, s.picture);
+            }
+            continue;
+        }
+        p.setFont(s.font);
+        p.setPen(s.colour);
+        const QFontMetrics fm(s.font);
+        int y = fm.ascent();
+        QString flat = s.text;
+        flat.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        for (const QString& line : flat.split(u'\n')) {
+            p.drawText(0, y, line);
+            y += fm.height();
+        }
     }
-    // Growing keeps what was drawn; the new area shows the background colour.
-    QImage grown(size, QImage::Format_RGB32);
-    grown.fill(back_);
-    if (!canvas_.isNull()) {
-        QPainter p(&grown);
-        p.drawImage(0, 0, canvas_);
-    }
-    canvas_ = std::move(grown);
 }
 
-void PictureBox::resizeEvent(QResizeEvent*) { ResizeCanvas(); }
+QImage PictureBox::Canvas() const {
+    const QSize size = InteriorPx().size().expandedTo(QSize(0, 0));
+    QImage image(size, QImage::Format_RGB32);
+    QPainter p(&image);
+    Render(p, image.rect());
+    return image;
+}
 
 void PictureBox::paintEvent(QPaintEvent* event) {
     QPainter p(this);
     const QRect inner = InteriorPx();
-    const QRect source = event->rect().translated(-inner.topLeft()) & canvas_.rect();
-    p.drawImage(source.topLeft() + inner.topLeft(), canvas_, source);
+    p.save();
+    p.setClipRect(inner);
+    p.translate(inner.topLeft());
+    Render(p, event->rect().translated(-inner.topLeft()) & QRect(QPoint(0, 0), inner.size()));
+    p.restore();
     if (!border_) {
         return;
     }
@@ -129,7 +169,8 @@ void PictureBox::mousePressEvent(QMouseEvent* event) {
 
 void PictureBox::mouseReleaseEvent(QMouseEvent* event) {
     emit mouseReleased(event);
-    const bool click = pressedInside_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    const bool click = pressedInside_ && event->button() == Qt::LeftButton &&
+                       rect().contains(event->position().toPoint());
     pressedInside_ = false;
     if (click) {
         emit clicked();

@@ -2,13 +2,20 @@
 
 #include <QColor>
 #include <QFont>
+#include <QHash>
 #include <QImage>
 #include <QWidget>
+
+#include <vector>
 
 namespace quillet {
 
 // A surface that keeps what is drawn on it until its background colour is set again, which
-// clears it. Positions and sizes are given in twips; the surface is kept in pixels.
+// clears it. Positions and sizes are given in twips. What was drawn is kept as a list of drawing
+// steps, not as pixels: a strip of a thousand notes is twenty thousand pixels tall, and keeping
+// (and growing) a bitmap of it at every new panel would cost megabytes and quadratic copying.
+// A picture drawn again at the same place replaces the earlier one, so repeated tiling does not
+// make the list grow.
 class PictureBox : public QWidget {
     Q_OBJECT
 public:
@@ -35,7 +42,8 @@ public:
     // Text from the top-left corner of the drawing area; "\r\n" or "\n" start a new line.
     void Print(const QString& text);
 
-    const QImage& Canvas() const { return canvas_; }
+    // The kept drawing rendered at the size of the drawing area.
+    QImage Canvas() const;
     QRect InteriorPx() const;
 
 signals:
@@ -46,20 +54,30 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
-    void ResizeCanvas();
+    struct Step {
+        QImage picture; // empty for text
+        QPoint at;      // pixels, inside the drawing area
+        QString text;
+        QColor colour;
+        QFont font;
+        bool live = true;
+    };
+    void Render(QPainter& p, const QRect& area) const;
+    void Append(Step step);
 
     QRect twips_;
     QColor back_ = Qt::white;
     QColor fore_ = Qt::black;
     bool border_ = false;
     bool pressedInside_ = false;
-    QImage canvas_;
+    std::vector<Step> steps_;
+    QHash<quint64, size_t> pictureAt_; // position -> live picture step drawn there last
+    size_t dead_ = 0;
 };
 
 } // namespace quillet

@@ -101,8 +101,8 @@ Tokens Tokenize(QStringView format) {
 }
 
 QString QuoteLiteral(const QString& text) {
-    const bool plain = std::none_of(text.begin(), text.end(),
-                                    [](QChar c) { return c.isLetter() || c == u'\''; });
+    const bool plain =
+        std::none_of(text.begin(), text.end(), [](QChar c) { return c.isLetter() || c == u'\''; });
     if (plain) {
         return text;
     }
@@ -379,11 +379,21 @@ std::optional<QDate> MatchDate(const TextForm& form, const QString& text) {
     for (qsizetype i = 0; i < form.fields.size(); ++i) {
         const QString part = match.captured(int(i) + 1);
         switch (form.fields[i].unicode()) {
-        case u'd': day = part.toInt(); break;
-        case u'M': month = part.toInt(); break;
-        case u'N': month = NameIndex(form.names, part, 12, MonthNames); break;
-        case u'W': weekday = NameIndex(form.names, part, 7, DayNames); break;
-        case u'y': year = part.toInt() + (form.twoDigitYear ? kTwoDigitYearBase : 0); break;
+        case u'd':
+            day = part.toInt();
+            break;
+        case u'M':
+            month = part.toInt();
+            break;
+        case u'N':
+            month = NameIndex(form.names, part, 12, MonthNames);
+            break;
+        case u'W':
+            weekday = NameIndex(form.names, part, 7, DayNames);
+            break;
+        case u'y':
+            year = part.toInt() + (form.twoDigitYear ? kTwoDigitYearBase : 0);
+            break;
         }
     }
     const QDate date(year, month, day);
@@ -427,10 +437,18 @@ std::optional<QTime> MatchTime(const TextForm& form, const QString& text,
     for (qsizetype i = 0; i < form.fields.size(); ++i) {
         const QString part = match.captured(int(i) + 1);
         switch (form.fields[i].unicode()) {
-        case u'h': hour = part.toInt(); break;
-        case u'm': minute = part.toInt(); break;
-        case u's': second = part.toInt(); break;
-        case u'a': pm = IsPm(periods, part); break;
+        case u'h':
+            hour = part.toInt();
+            break;
+        case u'm':
+            minute = part.toInt();
+            break;
+        case u's':
+            second = part.toInt();
+            break;
+        case u'a':
+            pm = IsPm(periods, part);
+            break;
         }
     }
     return MakeTime(hour, minute, second, pm);
@@ -438,9 +456,9 @@ std::optional<QTime> MatchTime(const TextForm& form, const QString& text,
 
 QList<DayPeriod> DayPeriods(const QLocale& locale) {
     QList<DayPeriod> periods;
-    const QList<DayPeriod> candidates{{locale.amText(), false}, {QStringLiteral("AM"), false},
-                                      {QStringLiteral("a.m."), false}, {locale.pmText(), true},
-                                      {QStringLiteral("PM"), true}, {QStringLiteral("p.m."), true}};
+    const QList<DayPeriod> candidates{
+        {locale.amText(), false}, {QStringLiteral("AM"), false}, {QStringLiteral("a.m."), false},
+        {locale.pmText(), true},  {QStringLiteral("PM"), true},  {QStringLiteral("p.m."), true}};
     for (const DayPeriod& candidate : candidates) {
         const QString text = Normalized(candidate.text);
         const bool known = std::any_of(periods.begin(), periods.end(), [&](const DayPeriod& p) {
@@ -451,9 +469,8 @@ QList<DayPeriod> DayPeriods(const QLocale& locale) {
         }
     }
     // Longest first: gd_GB's AM text "m" ends "PM", and "2:05 PM" is not morning.
-    std::sort(periods.begin(), periods.end(), [](const DayPeriod& a, const DayPeriod& b) {
-        return a.text.size() > b.text.size();
-    });
+    std::sort(periods.begin(), periods.end(),
+              [](const DayPeriod& a, const DayPeriod& b) { return a.text.size() > b.text.size(); });
     return periods;
 }
 
@@ -481,6 +498,16 @@ QRegularExpression ClockPattern(const QString& timeFormat) {
     }
     const QString sep = u'[' + QRegularExpression::escape(separators) + u']';
     return Anchored(QStringLiteral("([0-9]{1,2})%1([0-9]{1,2})(?:%1([0-9]{1,2}))?").arg(sep));
+}
+
+// Qt 6.4 makes a local time the clocks skip (02:30 on a spring-forward night) an invalid date-time.
+// It is taken to mean the moment the wall clock would show had it not jumped: the gap later.
+QDateTime LocalDateTime(const QDate& date, const QTime& time) {
+    const QDateTime exact(date, time);
+    if (exact.isValid()) {
+        return exact;
+    }
+    return date.startOfDay().addSecs(QTime(0, 0).secsTo(time));
 }
 
 QLocale LocaleFromEnvironmentName(const QString& value) {
@@ -579,8 +606,8 @@ std::optional<QTime> DateTimeTexts::ParseClockDigits(const QString& text) const 
     if (!match.hasMatch()) {
         return std::nullopt;
     }
-    return MakeTime(match.captured(1).toInt(), match.captured(2).toInt(),
-                    match.captured(3).toInt(), pm);
+    return MakeTime(match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt(),
+                    pm);
 }
 
 std::optional<QDateTime> DateTimeTexts::ParseDateTime(const QString& text) const {
@@ -598,7 +625,7 @@ std::optional<QDateTime> DateTimeTexts::ParseDateTime(const QString& text) const
         const auto date = ParseDate(trimmed.left(start));
         const auto time = date ? ParseTime(trimmed.mid(end)) : std::nullopt;
         if (time) {
-            return QDateTime(*date, *time);
+            return LocalDateTime(*date, *time);
         }
         start = end;
     }

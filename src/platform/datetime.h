@@ -6,7 +6,6 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <QString>
-#include <QStringList>
 #include <QTime>
 
 #include <optional>
@@ -20,8 +19,8 @@ namespace detail {
 // Qt 6.4 cannot read back some locales' AM texts or digits outside the basic plane.
 struct TextForm {
     QRegularExpression pattern;
-    QString fields;  // one letter per capture: d M N(ame of month) W(eekday) y h m s a(m/pm)
-    QLocale names;   // whose month and weekday names the pattern holds
+    QString fields; // one letter per capture: d M N(ame of month) W(eekday) y h m s a(m/pm)
+    QLocale names;  // whose month and weekday names the pattern holds
     bool twoDigitYear = false;
 };
 

@@ -1,6 +1,7 @@
 #include "store/inifile.h"
 
 #include <QStringDecoder>
+#include <QStringList>
 
 namespace quillet {
 
@@ -172,13 +173,18 @@ std::optional<IniData> IniFile::Parse(const QByteArray& bytes, IniParseError* er
 
 QByteArray IniFile::Serialize(const IniData& data) {
     QString out;
-    for (auto s = data.cbegin(); s != data.cend(); ++s) {
-        if (s.value().isEmpty()) {
+    QStringList sections = data.keys();
+    sections.sort();
+    for (const QString& name : sections) {
+        const IniSection& section = data[name];
+        if (section.isEmpty()) {
             continue;
         }
-        out += u'[' + s.key() + QLatin1String("]\n");
-        for (auto k = s.value().cbegin(); k != s.value().cend(); ++k) {
-            out += k.key() + u'=' + EncodeValue(k.value()) + u'\n';
+        out += u'[' + name + QLatin1String("]\n");
+        QStringList keys = section.keys();
+        keys.sort();
+        for (const QString& key : keys) {
+            out += key + u'=' + EncodeValue(section[key]) + u'\n';
         }
         out += u'\n';
     }

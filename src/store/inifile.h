@@ -1,16 +1,16 @@
 #pragma once
 
-#include <QMap>
+#include <QHash>
 #include <QString>
 
 #include <optional>
 
 namespace quillet {
 
-// Sections in file order are not needed by anyone; a sorted map keeps the file stable between
-// commits, which makes hand inspection and diffs of the store easy.
-using IniSection = QMap<QString, QString>;
-using IniData = QMap<QString, IniSection>;
+// Lookups dominate (start-up reads every note and record), so hashes hold the data; the file is
+// written sorted, which keeps it stable between commits for hand inspection and diffs.
+using IniSection = QHash<QString, QString>;
+using IniData = QHash<QString, IniSection>;
 
 struct IniParseError {
     int line = 0;

@@ -2,9 +2,23 @@
 
 #include "store/settingsstore.h"
 
+#include <QList>
+
 namespace quillet {
 
 QString NoteKey(int n) {
+    // Keys are looked up in every loop over notes and records; hand out shared copies.
+    static const QList<QString> keys = [] {
+        QList<QString> k;
+        k.reserve(kMaxNotes + 1);
+        for (int i = 0; i <= kMaxNotes; ++i) {
+            k.append(QStringLiteral("%1").arg(i, 3, 10, QLatin1Char('0')));
+        }
+        return k;
+    }();
+    if (n >= 0 && n <= kMaxNotes) {
+        return keys[n];
+    }
     return QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0'));
 }
 
@@ -29,16 +43,16 @@ bool ReminderRecord::Names(const QString& record, int note) {
 }
 
 void RemoveReminderRecord(SettingsStore& store, int k) {
-    const auto count = store.CountKeys(QLatin1String(kTimes));
+    const auto count = store.CountKeys(kTimes);
     if (!count || k < 1 || k >= *count) {
         return;
     }
     const QString last = NoteKey(*count - 1);
     if (k != *count - 1) {
-        store.WriteValue(QLatin1String(kTimes), NoteKey(k),
-                         store.ReadValue(QLatin1String(kTimes), last));
+        store.WriteValue(kTimes, NoteKey(k),
+                         store.ReadValue(kTimes, last));
     }
-    store.DeleteKey(QLatin1String(kTimes), last);
+    store.DeleteKey(kTimes, last);
 }
 
 std::optional<qint64> ReadNumber(const SettingsStore& store, const QString& section,

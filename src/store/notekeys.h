@@ -8,9 +8,9 @@ namespace quillet {
 
 class SettingsStore;
 
-inline constexpr auto kOptions = "Options";
-inline constexpr auto kNotes = "Notes";
-inline constexpr auto kTimes = "Times";
+inline const QString kOptions = QStringLiteral("Options");
+inline const QString kNotes = QStringLiteral("Notes");
+inline const QString kTimes = QStringLiteral("Times");
 inline constexpr int kMaxNotes = 999;
 
 // The key of note n: at least three digits, zero padded ("007"); "000" names the placeholder.

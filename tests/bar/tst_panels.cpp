@@ -235,7 +235,7 @@ private slots:
         SeedNotes(rig.store(), 120);
         rig.Load();
         rig.bar().show();
-        const QImage& canvas = rig.bar().pic_bg->Canvas();
+        const QImage canvas = rig.bar().pic_bg->Canvas();
         const QImage tile = Artwork::BackgroundTile()
                                 .convertToFormat(QImage::Format_RGB32)
                                 .copy(0, 0, canvas.width(), 37);

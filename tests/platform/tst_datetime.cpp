@@ -1,8 +1,12 @@
 #include "platform/datetime.h"
 
+#include <QScopeGuard>
 #include <QtTest>
 
+#include <ctime>
+#include <initializer_list>
 #include <optional>
+#include <utility>
 
 using quillet::DateTimeTexts;
 
@@ -32,22 +36,22 @@ QList<QDate> CenturyDates() {
 }
 
 QList<QTime> EdgeTimes() {
-    return {QTime(0, 0, 0),   QTime(0, 30, 0),  QTime(9, 5, 7),   QTime(12, 0, 0),
-            QTime(12, 30, 0), QTime(14, 5, 7),  QTime(23, 59, 59)};
+    return {QTime(0, 0, 0),   QTime(0, 30, 0), QTime(9, 5, 7),   QTime(12, 0, 0),
+            QTime(12, 30, 0), QTime(14, 5, 7), QTime(23, 59, 59)};
 }
 
 // The environment is process-wide; each case puts back what it found.
 class EnvironmentGuard final {
 public:
-    EnvironmentGuard() {
-        for (const char* name : kNames) {
-            m_saved.append(qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name))
-                                                           : std::nullopt);
+    explicit EnvironmentGuard(std::initializer_list<const char*> names) {
+        for (const char* name : names) {
+            m_saved.append({name, qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name))
+                                                                  : std::nullopt});
         }
     }
     ~EnvironmentGuard() {
-        for (int i = 0; i < 3; ++i) {
-            Set(kNames[i], m_saved[i]);
+        for (const auto& [name, value] : m_saved) {
+            Set(name, value);
         }
     }
     static void Set(const char* name, const std::optional<QByteArray>& value) {
@@ -59,8 +63,7 @@ public:
     }
 
 private:
-    static constexpr const char* kNames[3] = {"LC_ALL", "LC_TIME", "LANG"};
-    QList<std::optional<QByteArray>> m_saved;
+    QList<std::pair<const char*, std::optional<QByteArray>>> m_saved;
 };
 
 // A null QByteArray in a table row means "unset", an empty one "set to nothing".
@@ -92,6 +95,7 @@ private slots:
     void rejectedTimes();
     void dateFollowedByTime_data();
     void dateFollowedByTime();
+    void timeSkippedBySpringForward();
     void twelveHourClock_data();
     void twelveHourClock();
     void fixedTimeTexts_data();
@@ -111,28 +115,42 @@ void TestDateTime::writtenForms_data() {
     QTest::addColumn<QString>("date");
     QTest::addColumn<QString>("time");
 
-    QTest::newRow("C") << QLocale::c() << "d MMM yyyy" << "HH:mm:ss" << "22 Dec 2026"
+    QTest::newRow("C") << QLocale::c() << "d MMM yyyy"
+                       << "HH:mm:ss"
+                       << "22 Dec 2026"
                        << "14:05:07";
-    QTest::newRow("en_US") << QLocale("en_US") << "M/d/yyyy" << "h:mm:ss AP" << "12/22/2026"
+    QTest::newRow("en_US") << QLocale("en_US") << "M/d/yyyy"
+                           << "h:mm:ss AP"
+                           << "12/22/2026"
                            << "2:05:07 PM";
-    QTest::newRow("de_DE") << QLocale("de_DE") << "dd.MM.yyyy" << "HH:mm:ss" << "22.12.2026"
+    QTest::newRow("de_DE") << QLocale("de_DE") << "dd.MM.yyyy"
+                           << "HH:mm:ss"
+                           << "22.12.2026"
                            << "14:05:07";
-    QTest::newRow("en_GB") << QLocale("en_GB") << "dd/MM/yyyy" << "HH:mm:ss" << "22/12/2026"
+    QTest::newRow("en_GB") << QLocale("en_GB") << "dd/MM/yyyy"
+                           << "HH:mm:ss"
+                           << "22/12/2026"
                            << "14:05:07";
-    QTest::newRow("fr_FR") << QLocale("fr_FR") << "dd/MM/yyyy" << "HH:mm:ss" << "22/12/2026"
+    QTest::newRow("fr_FR") << QLocale("fr_FR") << "dd/MM/yyyy"
+                           << "HH:mm:ss"
+                           << "22/12/2026"
                            << "14:05:07";
-    QTest::newRow("ja_JP") << QLocale("ja_JP") << "yyyy/MM/dd" << "H:mm:ss" << "2026/12/22"
+    QTest::newRow("ja_JP") << QLocale("ja_JP") << "yyyy/MM/dd"
+                           << "H:mm:ss"
+                           << "2026/12/22"
                            << "14:05:07";
     // The seconds take the locale's own separator.
-    QTest::newRow("fi_FI") << QLocale("fi_FI") << "d.M.yyyy" << "H.mm.ss" << "22.12.2026"
+    QTest::newRow("fi_FI") << QLocale("fi_FI") << "d.M.yyyy"
+                           << "H.mm.ss"
+                           << "22.12.2026"
                            << "14.05.07";
-    QTest::newRow("ko_KR marker first")
-        << QLocale("ko_KR") << "yyyy. M. d." << "AP h:mm:ss" << "2026. 12. 22."
-        << QString::fromUtf8("오후 2:05:07");
+    QTest::newRow("ko_KR marker first") << QLocale("ko_KR") << "yyyy. M. d."
+                                        << "AP h:mm:ss"
+                                        << "2026. 12. 22." << QString::fromUtf8("오후 2:05:07");
     // Qt 6.4 would print a literal "B" here; it is the day period.
-    QTest::newRow("zh_TW day period")
-        << QLocale("zh_TW") << "yyyy/M/d" << "APh:mm:ss" << "2026/12/22"
-        << QString::fromUtf8("下午2:05:07");
+    QTest::newRow("zh_TW day period") << QLocale("zh_TW") << "yyyy/M/d"
+                                      << "APh:mm:ss"
+                                      << "2026/12/22" << QString::fromUtf8("下午2:05:07");
     QTest::newRow("bg_BG quoted words")
         << QLocale("bg_BG") << QString::fromUtf8("d.MM.yyyy' г.'")
         << QString::fromUtf8("H:mm:ss' ч.'") << QString::fromUtf8("22.12.2026 г.")
@@ -447,6 +465,22 @@ void TestDateTime::dateFollowedByTime() {
     }
 }
 
+// A reminder set for a wall-clock time that one night does not have must still be a moment.
+void TestDateTime::timeSkippedBySpringForward() {
+    const auto rereadZone = qScopeGuard([] { tzset(); }); // last, once TZ is back
+    const EnvironmentGuard guard{"TZ"};
+    // A POSIX rule rather than a zone name, so that no time zone database is needed.
+    qputenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3");
+    tzset();
+
+    const DateTimeTexts texts(QLocale("de_DE"));
+    const QDateTime skipped = Got(texts.ParseDateTime(QStringLiteral("29.03.2026 02:30:00")));
+    QVERIFY(skipped.isValid());
+    QCOMPARE(skipped, QDateTime(QDate(2026, 3, 29), QTime(3, 30)));
+    QCOMPARE(Got(texts.ParseDateTime(QStringLiteral("29.03.2026 14:05"))),
+             QDateTime(QDate(2026, 3, 29), QTime(14, 5)));
+}
+
 void TestDateTime::twelveHourClock_data() {
     QTest::addColumn<QLocale>("locale");
     QTest::addColumn<bool>("twelveHour");
@@ -472,11 +506,16 @@ void TestDateTime::fixedTimeTexts_data() {
     QTest::addColumn<QString>("hhmmss");
     QTest::addColumn<QString>("amPm");
 
-    QTest::newRow("midnight") << QTime(0, 0, 0) << "00:00:00" << "12:00:00 AM";
-    QTest::newRow("morning") << QTime(9, 5, 7) << "09:05:07" << "9:05:07 AM";
-    QTest::newRow("noon") << QTime(12, 0, 0) << "12:00:00" << "12:00:00 PM";
-    QTest::newRow("afternoon") << QTime(14, 5, 7) << "14:05:07" << "2:05:07 PM";
-    QTest::newRow("last second") << QTime(23, 59, 59) << "23:59:59" << "11:59:59 PM";
+    QTest::newRow("midnight") << QTime(0, 0, 0) << "00:00:00"
+                              << "12:00:00 AM";
+    QTest::newRow("morning") << QTime(9, 5, 7) << "09:05:07"
+                             << "9:05:07 AM";
+    QTest::newRow("noon") << QTime(12, 0, 0) << "12:00:00"
+                          << "12:00:00 PM";
+    QTest::newRow("afternoon") << QTime(14, 5, 7) << "14:05:07"
+                               << "2:05:07 PM";
+    QTest::newRow("last second") << QTime(23, 59, 59) << "23:59:59"
+                                 << "11:59:59 PM";
 }
 
 // These texts are stored and compared, so no locale may leak into them.
@@ -544,8 +583,8 @@ void TestDateTime::fromEnvironment_data() {
     const QByteArray unset;
     QTest::newRow("LC_ALL first") << QByteArray("de_DE.UTF-8") << QByteArray("en_US.UTF-8")
                                   << QByteArray("fr_FR.UTF-8") << "de_DE";
-    QTest::newRow("then LC_TIME") << unset << QByteArray("en_GB.UTF-8")
-                                  << QByteArray("fr_FR.UTF-8") << "en_GB";
+    QTest::newRow("then LC_TIME") << unset << QByteArray("en_GB.UTF-8") << QByteArray("fr_FR.UTF-8")
+                                  << "en_GB";
     QTest::newRow("then LANG") << unset << unset << QByteArray("ja_JP.UTF-8") << "ja_JP";
     QTest::newRow("empty counts as unset")
         << QByteArray("") << QByteArray("") << QByteArray("fr_FR") << "fr_FR";
@@ -564,7 +603,7 @@ void TestDateTime::fromEnvironment() {
     QFETCH(QByteArray, lang);
     QFETCH(QString, expected);
 
-    const EnvironmentGuard guard;
+    const EnvironmentGuard guard{"LC_ALL", "LC_TIME", "LANG"};
     EnvironmentGuard::Set("LC_ALL", EnvValue(lcAll));
     EnvironmentGuard::Set("LC_TIME", EnvValue(lcTime));
     EnvironmentGuard::Set("LANG", EnvValue(lang));

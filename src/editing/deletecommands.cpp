@@ -13,9 +13,6 @@ namespace quillet {
 
 namespace {
 
-const QString kNotesSection = QLatin1String(kNotes);
-const QString kOptionsSection = QLatin1String(kOptions);
-const QString kTimesSection = QLatin1String(kTimes);
 constexpr int kEmptyStripHeight = 300;
 
 } // namespace
@@ -51,14 +48,14 @@ void DeleteCommands::DeleteNote(int c) {
     SettingsStore& s = *bar_.services().store;
     const QString cKey = NoteKey(c);
     const QString lastKey = NoteKey(last);
-    s.WriteValue(kNotesSection, cKey, s.ReadValue(kNotesSection, lastKey));
+    s.WriteValue(kNotes, cKey, s.ReadValue(kNotes, lastKey));
     MoveRecords(c, last);
-    s.DeleteKey(kNotesSection, lastKey);
-    s.DeleteKey(kOptionsSection, cKey);
-    const QString lock = s.ReadValue(kOptionsSection, lastKey);
+    s.DeleteKey(kNotes, lastKey);
+    s.DeleteKey(kOptions, cKey);
+    const QString lock = s.ReadValue(kOptions, lastKey);
     if (!lock.isEmpty()) {
-        s.WriteValue(kOptionsSection, cKey, lock);
-        s.DeleteKey(kOptionsSection, lastKey);
+        s.WriteValue(kOptions, cKey, lock);
+        s.DeleteKey(kOptions, lastKey);
     }
     const bool writing = last < bar_.PanelCount() - 1;
     FinishPanel(c, last);
@@ -81,8 +78,8 @@ void DeleteCommands::MoveRecords(int c, int last) {
     SettingsStore& s = *bar_.services().store;
     // A removal moves the last record into the freed key, so that key is looked at again: a
     // second record of the deleted note must not stay behind to fire for the note moved in.
-    for (int k = 1; k < s.CountKeys(kTimesSection).value_or(0);) {
-        if (ReminderRecord::Names(s.ReadValue(kTimesSection, NoteKey(k)), c)) {
+    for (int k = 1; k < s.CountKeys(kTimes).value_or(0);) {
+        if (ReminderRecord::Names(s.ReadValue(kTimes, NoteKey(k)), c)) {
             RemoveReminderRecord(s, k);
         } else {
             ++k;
@@ -91,11 +88,11 @@ void DeleteCommands::MoveRecords(int c, int last) {
     if (last == c) {
         return;
     }
-    const int count = s.CountKeys(kTimesSection).value_or(0);
+    const int count = s.CountKeys(kTimes).value_or(0);
     for (int k = 1; k < count; ++k) {
-        const QString record = s.ReadValue(kTimesSection, NoteKey(k));
+        const QString record = s.ReadValue(kTimes, NoteKey(k));
         if (ReminderRecord::Names(record, last)) {
-            s.WriteValue(kTimesSection, NoteKey(k),
+            s.WriteValue(kTimes, NoteKey(k),
                          ReminderRecord::DateTimePartOf(record) + QLatin1String(", ") + NoteKey(c));
         }
     }
@@ -108,7 +105,7 @@ void DeleteCommands::FinishPanel(int c, int last) {
     if (c != last && !bar_.RepaintPanel(c)) {
         // The colour options cannot be read: the panel takes the look the moved note had.
         bar_.Painter().Paint(*freed, StyleFromStore(s, c), moved->BackColor(), moved->ForeColor(),
-                             s.ReadValue(kNotesSection, NoteKey(c)));
+                             s.ReadValue(kNotes, NoteKey(c)));
     }
     if (last < bar_.PanelCount() - 1) {
         // The panel of the note being written moves up into the last stored note's place.
@@ -132,11 +129,11 @@ void DeleteCommands::mnuDelAll_Click() {
     SettingsStore& s = *sv.store;
     const int n = bar_.PanelCount() - 1;
     for (int i = 1; i <= n; ++i) {
-        s.DeleteKey(kOptionsSection, NoteKey(i));
+        s.DeleteKey(kOptions, NoteKey(i));
     }
-    s.DeleteSection(kNotesSection);
-    s.DeleteSection(kTimesSection);
-    s.WriteValue(kTimesSection, NoteKey(0), QString());
+    s.DeleteSection(kNotes);
+    s.DeleteSection(kTimes);
+    s.WriteValue(kTimes, NoteKey(0), QString());
     bar_.up->hide();
     bar_.down->hide();
     for (int i = 1; i <= n; ++i) {

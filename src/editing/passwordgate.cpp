@@ -91,7 +91,7 @@ PasswordPrompt* PasswordGate::Prompt() const {
 }
 
 QString PasswordGate::Verifier(int n) const {
-    return services().store->ReadValue(QLatin1String(kOptions), NoteKey(n));
+    return services().store->ReadValue(kOptions, NoteKey(n));
 }
 
 NoteGrant PasswordGate::AskNotePassword() {

@@ -17,9 +17,14 @@ Application::Application(const QString& storePath)
     WireCommands();
 }
 
-Application::~Application() = default;
+Application::~Application() {
+    // The commands' windows go before the bar they act on.
+    notes_.reset();
+}
 
 void Application::WireCommands() {
+    notes_ = std::make_unique<NoteCommands>(*main_);
+    QObject::connect(main_->mnuNew, &QAction::triggered, notes_.get(), &NoteCommands::mnuNew_Click);
     gate_ = std::make_unique<PasswordGate>(*main_);
     deletes_ = std::make_unique<DeleteCommands>(*main_, *gate_);
     QObject::connect(main_->mnuDelete, &QAction::triggered, deletes_.get(),

@@ -40,14 +40,11 @@ xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
 
 void SetSkipTaskbar(QWidget* window) {
     auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    if (!window || !x11) {
+    // The offscreen platform answers for X11 too, but has no connection.
+    if (!window || !x11 || !x11->connection()) {
         return;
     }
     xcb_connection_t* c = x11->connection();
-    // The offscreen platform answers as X11 but has no connection.
-    if (!c) {
-        return;
-    }
     const auto id = xcb_window_t(window->winId());
     const xcb_atom_t state = Atom(c, "_NET_WM_STATE");
     const xcb_atom_t atoms[] = {Atom(c, "_NET_WM_STATE_SKIP_TASKBAR"),

@@ -19,6 +19,7 @@ Application::Application(const QString& storePath)
 
 Application::~Application() {
     // The commands' windows go before the bar they act on.
+    readEdit_.reset();
     notes_.reset();
 }
 
@@ -31,6 +32,11 @@ void Application::WireCommands() {
                      &DeleteCommands::mnuDelete_Click);
     QObject::connect(main_->mnuDelAll, &QAction::triggered, deletes_.get(),
                      &DeleteCommands::mnuDelAll_Click);
+    readEdit_ = std::make_unique<ReadEditCommands>(*main_, *gate_, *notes_);
+    QObject::connect(main_->mnuRead, &QAction::triggered, readEdit_.get(),
+                     &ReadEditCommands::mnuRead_Click);
+    QObject::connect(main_->mnuEdit, &QAction::triggered, readEdit_.get(),
+                     &ReadEditCommands::mnuEdit_Click);
 }
 
 void Application::Start() {

@@ -3,6 +3,7 @@
 #include "bar/main.h"
 #include "editing/deletecommands.h"
 #include "editing/passwordgate.h"
+#include "editing/readedit.h"
 #include "editing/notecommands.h"
 #include "platform/clock.h"
 #include "platform/datetime.h"
@@ -41,6 +42,7 @@ private:
     std::unique_ptr<PasswordGate> gate_;
     std::unique_ptr<DeleteCommands> deletes_;
     std::unique_ptr<NoteCommands> notes_;
+    std::unique_ptr<ReadEditCommands> readEdit_;
 };
 
 // Shows the start of a bar loaded from `services` the way the program does: out of the

@@ -20,12 +20,6 @@ constexpr int kEmptyStripHeight = 300;
 DeleteCommands::DeleteCommands(Main& bar, PasswordGate& gate, QObject* parent)
     : QObject(parent), bar_(bar), gate_(gate) {}
 
-int DeleteCommands::LastStoredNote() const {
-    const int last = bar_.PanelCount() - 1;
-    // "New" stays disabled from the moment it adds its empty panel until the editor closes.
-    return last > 0 && !bar_.mnuNew->isEnabled() ? last - 1 : last;
-}
-
 void DeleteCommands::mnuDelete_Click() {
     const NoteGrant grant = gate_.AskNotePassword();
     if (!grant) {
@@ -40,11 +34,9 @@ void DeleteCommands::DeleteNote(int c) {
     if (c < 1 || c >= bar_.PanelCount()) {
         return;
     }
-    const int last = LastStoredNote();
-    if (c > last) {
-        DeleteUnsavedPanel(c);
-        return;
-    }
+    // The panel of a note still being written counts as the last note: the editor follows it
+    // into the freed number (noteMoved) and saves it there.
+    const int last = bar_.PanelCount() - 1;
     SettingsStore& s = *bar_.services().store;
     const QString cKey = NoteKey(c);
     const QString lastKey = NoteKey(last);
@@ -57,21 +49,11 @@ void DeleteCommands::DeleteNote(int c) {
         s.WriteValue(kOptions, cKey, lock);
         s.DeleteKey(kOptions, lastKey);
     }
-    const bool writing = last < bar_.PanelCount() - 1;
     FinishPanel(c, last);
     emit bar_.noteDeleted(c);
     if (last != c) {
         emit bar_.noteMoved(last, c);
     }
-    if (writing) {
-        emit bar_.noteMoved(last + 1, last);
-    }
-}
-
-// The empty panel of a note still being written has nothing stored behind it.
-void DeleteCommands::DeleteUnsavedPanel(int c) {
-    bar_.RemoveLastPanel();
-    emit bar_.noteDeleted(c);
 }
 
 void DeleteCommands::MoveRecords(int c, int last) {
@@ -106,14 +88,6 @@ void DeleteCommands::FinishPanel(int c, int last) {
         // The colour options cannot be read: the panel takes the look the moved note had.
         bar_.Painter().Paint(*freed, StyleFromStore(s, c), moved->BackColor(), moved->ForeColor(),
                              s.ReadValue(kNotes, NoteKey(c)));
-    }
-    if (last < bar_.PanelCount() - 1) {
-        // The panel of the note being written moves up into the last stored note's place.
-        NotePanel* target = bar_.Panel(last);
-        const NotePanel* unsaved = bar_.Panel(last + 1);
-        target->SetForeColor(unsaved->ForeColor());
-        target->SetBackColor(unsaved->BackColor());
-        target->setToolTip(unsaved->toolTip());
     }
     bar_.RemoveLastPanel();
 }

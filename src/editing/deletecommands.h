@@ -20,11 +20,7 @@ public:
     void mnuDelAll_Click();
 
 private:
-    // The highest number that holds a stored note: the last panel, unless it is the empty panel
-    // of a note still being written (which has no records yet).
-    int LastStoredNote() const;
     void DeleteNote(int c);
-    void DeleteUnsavedPanel(int c);
     void MoveRecords(int c, int last);
     void FinishPanel(int c, int last);
 

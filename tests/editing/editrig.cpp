@@ -20,18 +20,45 @@ EditRig::EditRig() {
 }
 
 EditRig::~EditRig() {
+    Unwire();
+}
+
+void EditRig::Unwire() {
+    readEdit_.reset();
+    notes_.reset();
     deletes_.reset();
     gate_.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 void EditRig::Wire() {
-    deletes_.reset();
     gate_ = std::make_unique<PasswordGate>(bar());
     deletes_ = std::make_unique<DeleteCommands>(bar(), *gate_);
     QObject::connect(bar().mnuDelete, &QAction::triggered, deletes_.get(),
                      &DeleteCommands::mnuDelete_Click);
     QObject::connect(bar().mnuDelAll, &QAction::triggered, deletes_.get(),
                      &DeleteCommands::mnuDelAll_Click);
+    notes_ = std::make_unique<NoteCommands>(bar());
+    QObject::connect(bar().mnuNew, &QAction::triggered, notes_.get(), &NoteCommands::mnuNew_Click);
+    readEdit_ = std::make_unique<ReadEditCommands>(bar(), *gate_, *notes_);
+    QObject::connect(bar().mnuRead, &QAction::triggered, readEdit_.get(),
+                     &ReadEditCommands::mnuRead_Click);
+    QObject::connect(bar().mnuEdit, &QAction::triggered, readEdit_.get(),
+                     &ReadEditCommands::mnuEdit_Click);
+}
+
+void EditRig::Click(int n) {
+    Choose(bar().mnuRead, n);
+}
+
+void EditRig::Choose(QAction* item, int n) {
+    CurrentNote = qint16(n);
+    item->trigger();
+}
+
+TextForm* EditRig::New() {
+    bar().mnuNew->trigger();
+    return Editor();
 }
 
 void EditRig::Start(const QList<NoteSeed>& notes) {
@@ -59,20 +86,10 @@ void EditRig::AppendRecord(const QString& date, const QString& time, int note) {
 }
 
 void EditRig::Restart() {
-    deletes_.reset();
-    gate_.reset();
+    Unwire();
     rig.Restart();
     Wire();
     rig.Load();
-}
-
-void EditRig::AddUnsavedPanel() {
-    NotePanel* p = bar().AddPanel();
-    p->SetForeColor(QColor(0, 255, 255));
-    p->SetBackColor(QColor(0, 0, 160));
-    bar().SetStripHeight(bar().StripHeight() + bar().PanelStep());
-    p->show();
-    bar().mnuNew->setEnabled(false);
 }
 
 PromptScript::PromptScript(PasswordGate& gate) {

@@ -1,8 +1,12 @@
 #pragma once
 
 #include "editing/deletecommands.h"
+#include "editing/notecommands.h"
+#include "editing/notetextbox.h"
 #include "editing/passwordgate.h"
 #include "editing/passwordprompt.h"
+#include "editing/readedit.h"
+#include "editing/textform.h"
 #include "support/barrig.h"
 
 #include <QImage>
@@ -32,22 +36,31 @@ public:
     SettingsStore& store() { return rig.store(); }
     PasswordGate& gate() { return *gate_; }
     DeleteCommands& deletes() { return *deletes_; }
+    NoteCommands& notes() { return *notes_; }
+    // The shared editor while it is open.
+    TextForm* Editor() const { return notes_->OpenEditor(); }
 
     // Writes the notes as numbers 1, 2, ... and starts the bar on them.
     void Start(const QList<NoteSeed>& notes);
     void AppendRecord(const QString& date, const QString& time, int note);
     // A fresh bar on the same store file, as after a restart.
     void Restart();
-    // What "New" leaves on the bar before the editor is saved: an empty panel, "New" disabled.
-    void AddUnsavedPanel();
+    // What the bar does for a click on panel n, for a menu item on it, and for "New".
+    void Click(int n);
+    void Choose(QAction* item, int n);
+    TextForm* New();
 
     BarRig rig;
 
 private:
     void Wire();
 
+    void Unwire();
+
     std::unique_ptr<PasswordGate> gate_;
     std::unique_ptr<DeleteCommands> deletes_;
+    std::unique_ptr<NoteCommands> notes_;
+    std::unique_ptr<ReadEditCommands> readEdit_;
 };
 
 // Answers the password prompt: each time it shows, the next step runs once events are
@@ -93,3 +106,4 @@ inline const QString kNot = QStringLiteral("Notes");
 inline const QString kTim = QStringLiteral("Times");
 
 } // namespace quillet::test
+Q_DECLARE_METATYPE(quillet::test::NoteSeed)

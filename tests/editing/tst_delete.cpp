@@ -3,6 +3,7 @@
 #include "store/notekeys.h"
 
 #include <QAction>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QToolButton>
 #include <QtTest>
@@ -272,37 +273,45 @@ private slots:
         QVERIFY(LookOf(rig.bar()) == after);
     }
 
-    // While "New" has its empty panel at the bottom, that panel is no stored note: the last
-    // stored note moves into the freed number and the empty panel moves up behind it.
+    // A note being written counts as the last note: Delete moves it into the freed number, the
+    // editor follows it there, and whatever the editor does next, the bar matches the store.
+    void deleteWhileANewNoteIsBeingWritten_data() {
+        QTest::addColumn<bool>("save");
+        QTest::newRow("then saved") << true;
+        QTest::newRow("then cancelled") << false;
+    }
     void deleteWhileANewNoteIsBeingWritten() {
+        QFETCH(bool, save);
         EditRig rig;
         rig.Start({Plain("one"), Plain("two"), Locked("three", "pw")});
-        rig.AddUnsavedPanel();
-        const BarLook before = LookOf(rig.bar());
-        QSignalSpy deleted(&rig.bar(), &Main::noteDeleted);
+        SettingsStore& s = rig.store();
+        const QString sealed3 = s.ReadValue(kNot, "003");
+        TextForm* editor = rig.New();
+        QVERIFY(editor);
+        QCOMPARE(editor->Note(), 4);
         QSignalSpy moved(&rig.bar(), &Main::noteMoved);
 
         DeleteNote(rig, 2);
 
-        SettingsStore& s = rig.store();
-        QCOMPARE(s.CountKeys(kNot), 2);
-        QCOMPARE(s.ReadValue(kOpt, "002").isEmpty(), false);
-        QCOMPARE(s.ReadValue(kNot, "003", "missing"), QStringLiteral("missing"));
+        QCOMPARE(moved.size(), 1);
+        QCOMPARE(moved[0], QVariantList({4, 2}));
+        QCOMPARE(editor->Note(), 2);
         QCOMPARE(rig.bar().PanelCount(), 4);
+        QCOMPARE(s.ReadValue(kNot, "003"), sealed3);
+        if (save) {
+            QTest::keyClicks(editor->txt, "fresh");
+            QTest::mouseClick(editor->cmdOk, Qt::LeftButton);
+            QCOMPARE(s.ReadValue(kNot, "002"), QStringLiteral("fresh"));
+            QCOMPARE(rig.bar().Panel(2)->toolTip(), QStringLiteral("fresh"));
+        } else {
+            QTest::mouseClick(editor->cmdCan, Qt::LeftButton);
+        }
+        QVERIFY(rig.bar().mnuNew->isEnabled());
+        QCOMPARE(s.CountKeys(kNot), 3);
+        QCOMPARE(s.ReadValue(kNot, "003"), sealed3);
         const BarLook after = LookOf(rig.bar());
-        QCOMPARE(after.panels[1].canvas, before.panels[2].canvas);
-        QCOMPARE(after.panels[2].canvas, before.panels[3].canvas);
-        QCOMPARE(after.panels[2].back, before.panels[3].back);
-        QCOMPARE(after.panels[2].toolTip, QString());
-        QCOMPARE(deleted.size(), 1);
-        QCOMPARE(moved.size(), 2);
-        QCOMPARE(moved[0], QVariantList({3, 2}));
-        QCOMPARE(moved[1], QVariantList({4, 3}));
-
-        // The empty panel itself has nothing stored: deleting it only removes it.
-        DeleteNote(rig, 3);
-        QCOMPARE(rig.bar().PanelCount(), 3);
-        QCOMPARE(s.CountKeys(kNot), 2);
+        rig.Restart();
+        QVERIFY(LookOf(rig.bar()) == after);
     }
 };
 

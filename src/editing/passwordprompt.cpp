@@ -39,6 +39,8 @@ PasswordPrompt::~PasswordPrompt() = default;
 
 void PasswordPrompt::setupWindow() {
     setObjectName(QStringLiteral("PasswordPrompt"));
+    // Nothing shows this title (there is no title bar); it names the window for the desktop.
+    setWindowTitle(QStringLiteral("Password"));
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setModal(false);
     QFont f(QStringLiteral("Liberation Sans"));

@@ -6,7 +6,7 @@ source "$(dirname "$0")/lib.sh"
 : "${QUILLET_SEALNOTE:?QUILLET_SEALNOTE must name the note sealing helper}"
 
 new_profile
-{ read -r verifier; read -r sealed; } < <("$QUILLET_SEALNOTE" "opensesame" "The safe code is 4711")
+{ read -r verifier; read -r sealed; } < <("$QUILLET_SEALNOTE" "sesame" "The safe code is 4711")
 cat > "$store" <<INI
 [Notes]
 001=Shopping
@@ -31,8 +31,12 @@ prompt=$(wait_window Password) || { fail "no password prompt after a click on th
 settle "$prompt"
 read -r px py pw ph < <(frame_geometry "$prompt")
 check "prompt is 2175 x 1480 twips" "$pw x $ph" "145 x 99"
-check "prompt centred across" "$((px + pw / 2))" "$((sw / 2))"
-check "prompt centred down" "$((py + ph / 2))" "$((sh / 2))"
+# Centred to the pixel: the twips are rounded once, at the window's edge.
+near() { local d=$(($1 - $2)); [ "${d#-}" -le 1 ]; }
+near "$((px + pw / 2))" "$((sw / 2))" && echo "ok: prompt centred across" \
+    || fail "prompt not centred across: left $px of $sw"
+near "$((py + ph / 2))" "$((sh / 2))" && echo "ok: prompt centred down" \
+    || fail "prompt not centred down: top $py of $sh"
 extents=$(xprop -id "$prompt" _NET_FRAME_EXTENTS | sed -n 's/.*= //p' | tr -d ' ')
 check "no title bar or frame of the window manager" "${extents:-0,0,0,0}" "0,0,0,0"
 [[ "$(net_wm_state "$prompt")" == *_NET_WM_STATE_SKIP_TASKBAR* ]] \
@@ -50,7 +54,7 @@ xdotool windowactivate --sync "$box" 2>/dev/null
 xdotool key Return
 prompt=$(wait_window Password) || { fail "no fresh prompt after the message"; finish; }
 settle "$prompt"
-xdotool type --delay 30 "opensesame"
+xdotool type --delay 30 "sesame"
 xdotool key Return
 note=$(wait_window Note) || { fail "no read view after the right password"; finish; }
 settle "$note"

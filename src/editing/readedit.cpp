@@ -12,6 +12,7 @@
 #include <QLineEdit>
 
 #include <optional>
+#include <utility>
 
 namespace quillet {
 
@@ -51,7 +52,8 @@ QString ReadEditCommands::LoadText(const NoteGrant& grant) const {
     if (!IsSealed(*stored)) {
         return *stored;
     }
-    return OpenText(grant.Password(), *stored).value_or(QString());
+    auto opened = OpenText(grant.Password(), *stored);
+    return opened ? std::move(*opened) : QString();
 }
 
 void ReadEditCommands::mnuRead_Click() {

@@ -7,6 +7,8 @@
 #include "platform/screen.h"
 #include "platform/stacking.h"
 #include "platform/twips.h"
+#include "store/notekeys.h"
+#include "store/settingsstore.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -210,17 +212,19 @@ bool TextForm::OkIsDefault() const {
 }
 
 NotePanel* TextForm::PendingPanel() const {
-    if (!newNote_ || gone_ || !pendingPanel_ || bar_.pic.back() != pendingPanel_.data()) {
+    // Notes are numbered without gaps, so nothing is stored for the note exactly when there are
+    // fewer stored notes than its number.
+    const int stored = services().store->CountKeys(QString(kNotes)).value_or(0);
+    if (!newNote_ || gone_ || note_ != bar_.PanelCount() - 1 || stored >= note_) {
         return nullptr;
     }
-    return pendingPanel_;
+    return bar_.Panel(note_);
 }
 
 void TextForm::NoteSaved(int note) {
     note_ = note;
     newNote_ = false;
     gone_ = false;
-    pendingPanel_ = nullptr;
 }
 
 void TextForm::followNotes() {
@@ -312,7 +316,7 @@ void TextForm::keyPressEvent(QKeyEvent* event) {
 void TextForm::paintEvent(QPaintEvent*) {
     // The raised frame of a fixed dialog border, three pixels wide.
     QPainter painter(this);
-    const QRect r = rect().adjusted(0, 0, -1, -1);
+    const QRect r = rect();
     const QPalette& pal = palette();
     auto edge = [&painter](const QRect& box, const QColor& topLeft, const QColor& bottomRight) {
         painter.setPen(topLeft);
@@ -370,9 +374,13 @@ void TextForm::EnterAsTab(QLineEdit* field) {
 }
 
 bool TextForm::p_Event(QEvent* event) {
-    auto twips = [](const QMouseEvent* e) {
-        const QPointF at = e->position() * kTwipsPerPixel;
-        return QPoint(int(std::lround(at.x())), int(std::lround(at.y())));
+    // Client twips from the pointer's place on the screen and the window's place as last set
+    // here: the window system reports a move a little later, and a position relative to where
+    // it still thinks the window is would make the window run ahead of the pointer.
+    auto twips = [this](const QMouseEvent* e) {
+        const QPointF at = e->globalPosition() * kTwipsPerPixel;
+        return QPoint(int(std::lround(at.x())) - outer_.x() - kFrame,
+                      int(std::lround(at.y())) - outer_.y() - kFrame);
     };
     switch (event->type()) {
     case QEvent::MouseButtonPress:

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QPointer>
 #include <QRect>
 #include <QWidget>
 
@@ -61,8 +60,8 @@ public:
     bool IsNewNote() const { return newNote_; }
     // The note was deleted (or all notes were) while the window was open.
     bool NoteGone() const { return gone_; }
-    // Cancel takes this panel away again: the one New added, as long as it is still the last
-    // panel and nothing was moved into it.
+    // The empty panel of a new note that has nothing stored yet, as long as it is the last
+    // panel (a delete may have moved it up); Cancel takes it away again. Null otherwise.
     NotePanel* PendingPanel() const;
     // A save has written the note: it is no longer new.
     void NoteSaved(int note);
@@ -146,7 +145,6 @@ private:
     int note_ = 0;
     bool newNote_ = false;
     bool gone_ = false;
-    QPointer<NotePanel> pendingPanel_;
 
     int busy_ = 0;
     bool closing_ = false;

@@ -29,7 +29,6 @@ void TextForm::SetUpNewNoteView(int newPanel) {
     note_ = newPanel;
     newNote_ = true;
     gone_ = false;
-    pendingPanel_ = bar_.Panel(newPanel);
 
     cmdOk->setDefault(false);
     cmdOk->setText(QStringLiteral("Ok"));
@@ -49,7 +48,6 @@ void TextForm::SetUpEditView(int note, const QString& text) {
     note_ = note;
     newNote_ = false;
     gone_ = note <= 0;
-    pendingPanel_ = nullptr;
 
     txt->SetText(text);
     cmdOk->setDefault(false);
@@ -71,7 +69,6 @@ void TextForm::SetUpReadView(const QString& text) {
     GiveUpNewNote();
     note_ = 0;
     newNote_ = false;
-    pendingPanel_ = nullptr;
 
     txt->SetText(text);
     cmdOk->setText(QStringLiteral("Close"));
@@ -92,7 +89,6 @@ void TextForm::SetUpReminderView(const QString& text) {
     GiveUpNewNote();
     note_ = 0;
     newNote_ = false;
-    pendingPanel_ = nullptr;
 
     cmdOk->setText(QStringLiteral("Close"));
     okIsCancel_ = true;
@@ -125,7 +121,6 @@ void TextForm::GiveUpNewNote() {
         bar_.RemoveLastPanel();
     }
     newNote_ = false;
-    pendingPanel_ = nullptr;
     bar_.mnuNew->setEnabled(true);
 }
 

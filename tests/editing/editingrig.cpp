@@ -16,13 +16,13 @@ EditingRig::EditingRig(int count) {
 
 TextForm* EditingRig::New() {
     bar().mnuNew->trigger();
-    return notes.OpenEditor();
+    return Activated(notes.OpenEditor());
 }
 
 TextForm* EditingRig::Edit(int n) {
     TextForm& editor = notes.SharedEditor();
     editor.SetUpEditView(n, store().ReadValue(QStringLiteral("Notes"), NoteKey(n)));
-    return &editor;
+    return Activated(&editor);
 }
 
 QString EditingRig::Stored(const char* section, const QString& key) const {
@@ -41,6 +41,15 @@ QStringList EditingRig::Snapshot() const {
         }
     }
     return all;
+}
+
+TextForm* Activated(TextForm* form) {
+    // The window system activates a shown window a moment later; focus moves by Tab only
+    // within the active window.
+    if (form) {
+        QApplication::setActiveWindow(form);
+    }
+    return form;
 }
 
 void FlushDeletes() {

@@ -29,6 +29,8 @@ public:
     QStringList Snapshot() const;
 };
 
+// The window made active, as the window system makes a window that was shown.
+TextForm* Activated(TextForm* form);
 // Runs the destruction of windows that closed.
 void FlushDeletes();
 // A mouse click on the box itself, as the user ticks it.

@@ -308,7 +308,6 @@ private slots:
     void enterInTheFieldsMovesOn() {
         EditingRig rig;
         TextForm* form = rig.New();
-        QApplication::setActiveWindow(form);
         Tick(form->chkTime);
         form->txtTime->setFocus();
         QTest::keyClick(form->txtTime, Qt::Key_Return);
@@ -381,12 +380,16 @@ private slots:
         EditingRig rig;
         TextForm* form = rig.New();
         const QRect start = form->GeometryTwips();
-        auto send = [form](QEvent::Type type, QPoint px, Qt::MouseButton b, Qt::MouseButtons held) {
-            QMouseEvent e(type, px, form->p->mapToGlobal(px), b, held, Qt::NoModifier);
+        // Positions are given as the window system reports them: the screen position is the
+        // pointer's, the local one still as if the window had not moved yet.
+        const QPoint origin = form->p->mapToGlobal(QPoint(0, 0));
+        auto send = [&](QEvent::Type type, QPoint px, Qt::MouseButton b, Qt::MouseButtons held) {
+            QMouseEvent e(type, px, origin + px, b, held, Qt::NoModifier);
             QCoreApplication::sendEvent(form->p, &e);
         };
         const auto b = Qt::MouseButton(button);
         send(QEvent::MouseButtonPress, {100, 200}, b, b);
+        send(QEvent::MouseMove, {110, 198}, Qt::NoButton, b);
         send(QEvent::MouseMove, {120, 195}, Qt::NoButton, b);
         QCOMPARE(form->GeometryTwips().topLeft(), start.topLeft() + QPoint(300, -75));
         QCOMPARE(form->pos(),

@@ -1,6 +1,7 @@
 #include "app/application.h"
 
 #include <QAction>
+#include <QCoreApplication>
 
 namespace quillet {
 
@@ -14,13 +15,24 @@ Application::Application(const QString& storePath)
     s.screen = &screen_;
     s.dates = &dates_;
     main_ = std::make_unique<Main>(s);
+    DesktopSeams d;
+    d.tray = &tray_;
+    d.links = &links_;
+    d.uptime = &uptime_;
+    d.startup = &startup_;
+    d.programPath = QCoreApplication::applicationFilePath();
+    desktop_ = std::make_unique<DesktopIntegration>(*main_, d);
     WireCommands();
 }
 
 Application::~Application() {
+    desktop_.reset();
     // The commands' windows go before the bar they act on.
     readEdit_.reset();
     notes_.reset();
+    deletes_.reset();
+    gate_.reset();
+    main_.reset();
 }
 
 void Application::WireCommands() {

@@ -1,15 +1,20 @@
 #pragma once
 
 #include "bar/main.h"
+#include "desktop/desktopintegration.h"
 #include "editing/deletecommands.h"
+#include "editing/notecommands.h"
 #include "editing/passwordgate.h"
 #include "editing/readedit.h"
-#include "editing/notecommands.h"
+#include "platform/autostart.h"
 #include "platform/clock.h"
 #include "platform/datetime.h"
 #include "platform/dialogs.h"
+#include "platform/links.h"
 #include "platform/screen.h"
 #include "platform/stacking.h"
+#include "platform/trayicon.h"
+#include "platform/uptime.h"
 #include "shared/services.h"
 #include "store/settingsstore.h"
 
@@ -37,8 +42,13 @@ private:
     SystemStacking stacking_;
     SystemScreen screen_;
     DateTimeTexts dates_;
+    SystemTray tray_;
+    SystemLinks links_;
+    SystemUptime uptime_;
+    XdgAutostart startup_;
     SettingsStore store_;
     std::unique_ptr<Main> main_;
+    std::unique_ptr<DesktopIntegration> desktop_;
     std::unique_ptr<PasswordGate> gate_;
     std::unique_ptr<DeleteCommands> deletes_;
     std::unique_ptr<NoteCommands> notes_;

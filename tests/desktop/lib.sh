@@ -67,3 +67,15 @@ settle() {
 screenshot() { import -window root "$1"; }
 # Prints "r,g,b" of the pixel at x,y of a PNG.
 pixel() { convert "$1" -format '%[fx:int(255*p{'"$2"','"$3"'}.r)],%[fx:int(255*p{'"$2"','"$3"'}.g)],%[fx:int(255*p{'"$2"','"$3"'}.b)]' info:; }
+
+# Waits until what the window shows stops changing (a slide or roll has ended); up to 10 s.
+wait_still() {
+    local id=$1 last="" now
+    for _ in $(seq 40); do
+        now=$(import -window "$id" rgb:- 2>/dev/null | md5sum)
+        [ "$now" == "$last" ] && return 0
+        last=$now
+        sleep 0.25
+    done
+    return 1
+}

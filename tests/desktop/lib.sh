@@ -68,12 +68,20 @@ screenshot() { import -window root "$1"; }
 # Prints "r,g,b" of the pixel at x,y of a PNG.
 pixel() { convert "$1" -format '%[fx:int(255*p{'"$2"','"$3"'}.r)],%[fx:int(255*p{'"$2"','"$3"'}.g)],%[fx:int(255*p{'"$2"','"$3"'}.b)]' info:; }
 
-# Waits until what the window shows stops changing (a slide or roll has ended); up to 10 s.
+# Waits until the bar rests at the right screen edge and what it shows has not changed for
+# three looks in a row (a slide or a roll has ended); up to 15 s.
 wait_still() {
-    local id=$1 last="" now
-    for _ in $(seq 40); do
+    local id=$1 last="" now same=0 x y w h sw
+    sw=$(xdpyinfo | awk '/dimensions:/{split($2,a,"x"); print a[1]}')
+    for _ in $(seq 60); do
+        read -r x y w h < <(frame_geometry "$id")
         now=$(import -window "$id" rgb:- 2>/dev/null | md5sum)
-        [ "$now" == "$last" ] && return 0
+        if [ "$((x + w))" == "$sw" ] && [ "$now" == "$last" ]; then
+            same=$((same + 1))
+            [ "$same" -ge 3 ] && return 0
+        else
+            same=0
+        fi
         last=$now
         sleep 0.25
     done

@@ -65,12 +65,11 @@ void Main::Form_Paint() {
 }
 
 void Main::HoldPicture(const QImage& picture) {
-    if (picture.cacheKey() == imgPicture_.cacheKey()) {
-        return;
-    }
     imgPicture_ = picture;
     // The holder is never shown; it only tells the picture's natural size.
-    img->clear();
+    if (!img->pixmap().isNull()) {
+        img->clear();
+    }
     img->resize(picture.size());
 }
 

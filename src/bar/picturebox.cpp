@@ -61,6 +61,8 @@ void PictureBox::Clear() {
 }
 
 void PictureBox::DrawPicture(const QImage& picture, int xTwips, int yTwips) {
+    // A box not shown yet has had no resize event; its drawing is kept all the same.
+    ResizeCanvas();
     if (canvas_.isNull() || picture.isNull()) {
         return;
     }
@@ -70,6 +72,7 @@ void PictureBox::DrawPicture(const QImage& picture, int xTwips, int yTwips) {
 }
 
 void PictureBox::Print(const QString& text) {
+    ResizeCanvas();
     if (canvas_.isNull()) {
         return;
     }

@@ -15,7 +15,7 @@ namespace quillet {
 namespace PictureLimits {
 inline constexpr qint64 kMaxFileBytes = 128LL * 1024 * 1024;
 inline constexpr int kMaxSide = 16384;
-inline constexpr qint64 kMaxPixels = 16LL * 1024 * 1024; // 64 MB at four bytes a pixel
+inline constexpr qint64 kMaxPixels = 32LL * 1024 * 1024; // 128 MB at four bytes a pixel
 } // namespace PictureLimits
 
 // The picture in the file; nothing when it is missing, not a regular file, too large, not one

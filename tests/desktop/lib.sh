@@ -87,3 +87,28 @@ wait_still() {
     done
     return 1
 }
+
+# The screen position of a window's client area: "x y".
+client_origin() {
+    xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} END{print x, y}'
+}
+
+# The program's visible windows other than the bar: its popup menus. Prints "id x y w h".
+popups() {
+    local w
+    for w in $(xdotool search --onlyvisible --class quillet 2>/dev/null); do
+        [ "$(xdotool getwindowname "$w")" == "Notes" ] && continue
+        echo "$w $(xwininfo -id "$w" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} /Width:/{w=$NF} /Height:/{h=$NF} END{print x, y, w, h}')"
+    done
+}
+
+# Waits until a popup menu is shown; prints "id x y w h".
+wait_popup() {
+    local p
+    for _ in $(seq 100); do
+        p=$(popups | head -1)
+        if [ -n "$p" ]; then echo "$p"; return 0; fi
+        sleep 0.05
+    done
+    return 1
+}

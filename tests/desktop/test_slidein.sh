@@ -40,5 +40,26 @@ for n in 1 10; do
     check "panel $n border at its resting place" "$(pixel "$shot" $((cx + 1 + 5)) $((cy + top)))" "128,128,128"
     check "panel $n ground" "$(pixel "$shot" $((cx + 3 + 44)) $((cy + top + 2 + 12)))" "0,0,160"
 done
-stop_quillet
+
+# "Exit" rolls the panels up, slides the bar out to the right, then ends the program.
+read -r cx cy < <(client_origin "$id")
+xdotool mousemove $((cx + 20)) $((cy + 300)) click 3
+wait_popup >/dev/null || fail "no bar menu"
+# From the bottom of the menu: Options, Hide me, Exit.
+xdotool key Up Up Up Return
+leftmost=$rest
+for _ in $(seq 100); do
+    kill -0 "$quillet_pid" 2>/dev/null || break
+    read -r x y w h < <(frame_geometry "$id" 2>/dev/null) || break
+    [ -n "$x" ] && [ "$x" -gt "$leftmost" ] && leftmost=$x
+    sleep 0.03
+done
+[ "$leftmost" -gt "$rest" ] && echo "ok: slid out to the right ($leftmost)" || fail "never seen leaving"
+if kill -0 "$quillet_pid" 2>/dev/null; then
+    fail "still running after Exit"
+    stop_quillet
+else
+    wait "$quillet_pid"
+    check "ended after sliding out" "$?" 0
+fi
 finish

@@ -74,7 +74,6 @@ public:
     void mnuDes_Click();
     // True while an arrow is held.
     bool ScrollActive = false;
-    MotionPlayer& Player() const { return *player_; }
     void SetMotionPlayer(std::unique_ptr<MotionPlayer> player);
 
     // Mouse handling. The popups open with their right edge at the pointer.
@@ -98,7 +97,6 @@ public:
     void PaintBarBackground(const QList<PictureBox*>& targets);
     // Tiles the picture held by `img` over the target.
     void TilePicture(PictureBox* target);
-    const QImage& HeldPicture() const { return imgPicture_; }
     const PictureFileCache& Wallpapers() const { return wallpapers_; }
 
     void mnuHide_Click();

@@ -57,8 +57,12 @@ QString ReadEditCommands::LoadText(const NoteGrant& grant) const {
 }
 
 void ReadEditCommands::mnuRead_Click() {
+    if (notes_.RaiseWritingEditor()) {
+        return;
+    }
     const NoteGrant grant = gate_.AskNotePassword();
-    if (!grant) {
+    // The wait for a password delivers events: a note may have been opened for writing meanwhile.
+    if (!grant || notes_.RaiseWritingEditor()) {
         return;
     }
     QString text = LoadText(grant);
@@ -67,8 +71,11 @@ void ReadEditCommands::mnuRead_Click() {
 }
 
 void ReadEditCommands::mnuEdit_Click() {
+    if (notes_.RaiseWritingEditor()) {
+        return;
+    }
     const NoteGrant grant = gate_.AskNotePassword();
-    if (!grant) {
+    if (!grant || notes_.RaiseWritingEditor()) {
         return;
     }
     QString text = LoadText(grant);

@@ -12,9 +12,6 @@ using quillet::test::BarRig;
 
 namespace {
 
-const QString kOpt = QStringLiteral("Options");
-const QString kNot = QStringLiteral("Notes");
-const QString kTim = QStringLiteral("Times");
 const QString kFilter = QStringLiteral("Pictures (*.bmp; *.jpg; *.gif)|*.bmp; *.jpg; *.gif");
 
 // A 100 x 100 picture: green with a red top-left pixel, so that each tile's corner shows.
@@ -46,17 +43,17 @@ bool AllOneColour(const QImage& canvas, const QColor& c) {
 }
 
 QString Read(BarRig& rig, const char* key) {
-    return rig.store().ReadValue(kOpt, QString::fromLatin1(key), QStringLiteral("<none>"));
+    return rig.store().ReadValue(kOptions, QString::fromLatin1(key), QStringLiteral("<none>"));
 }
 
 // Notes 1 plain, 2 with a reminder, 3 locked.
 void LoadThreeStyles(BarRig& rig) {
     SettingsStore& s = rig.store();
-    s.WriteValue(kNot, NoteKey(1), QStringLiteral("Dentist"));
-    s.WriteValue(kNot, NoteKey(2), QStringLiteral("Dinner"));
-    s.WriteValue(kNot, NoteKey(3), QStringLiteral("secret"));
-    s.WriteValue(kTim, NoteKey(1), QStringLiteral("12/24/2026 18:30:00, 002"));
-    s.WriteValue(kOpt, NoteKey(3), QStringLiteral("verifier"));
+    s.WriteValue(kNotes, NoteKey(1), QStringLiteral("Dentist"));
+    s.WriteValue(kNotes, NoteKey(2), QStringLiteral("Dinner"));
+    s.WriteValue(kNotes, NoteKey(3), QStringLiteral("secret"));
+    s.WriteValue(kTimes, NoteKey(1), QStringLiteral("12/24/2026 18:30:00, 002"));
+    s.WriteValue(kOptions, NoteKey(3), QStringLiteral("verifier"));
     rig.Load();
 }
 
@@ -79,7 +76,7 @@ private slots:
     void aWallpaperIsTiledAndRemembered() {
         QTemporaryDir dir;
         BarRig rig;
-        rig.store().WriteValue(kOpt, QStringLiteral("BC"), QStringLiteral("255"));
+        rig.store().WriteValue(kOptions, QStringLiteral("BC"), QStringLiteral("255"));
         rig.Load();
         Main& bar = rig.bar();
         bar.SetStripHeight(3000);
@@ -247,7 +244,7 @@ private slots:
     void anUnreadableColourStopsTheCommand() {
         BarRig rig;
         LoadThreeStyles(rig);
-        rig.store().WriteValue(kOpt, QStringLiteral("NTC"), QStringLiteral("cyan"));
+        rig.store().WriteValue(kOptions, QStringLiteral("NTC"), QStringLiteral("cyan"));
         rig.dialogs.colours << QColor(0, 128, 0);
         rig.bar().mnuNBC->trigger();
         QCOMPARE(Read(rig, "NBC"), QStringLiteral("<none>"));

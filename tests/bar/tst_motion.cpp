@@ -11,12 +11,10 @@ using quillet::test::BarRig;
 
 namespace {
 
-const QString kOpt = QStringLiteral("Options");
-const QString kNot = QStringLiteral("Notes");
 
 void SeedNotes(SettingsStore& s, int count) {
     for (int n = 1; n <= count; ++n) {
-        s.WriteValue(kNot, NoteKey(n), QStringLiteral("note %1").arg(n));
+        s.WriteValue(kNotes, NoteKey(n), QStringLiteral("note %1").arg(n));
     }
 }
 
@@ -84,7 +82,7 @@ private slots:
     void slideInPassesEveryPosition() {
         BarRig rig;
         SeedNotes(rig.store(), 10);
-        rig.store().WriteValue(kOpt, QStringLiteral("Visible"), QStringLiteral("True"));
+        rig.store().WriteValue(kOptions, QStringLiteral("Visible"), QStringLiteral("True"));
         Recorder rec(rig);
         QCOMPARE(rig.Load(), Main::StartEnd::SlidIn);
         const int height = 300 + 305 * 10;
@@ -106,7 +104,7 @@ private slots:
     void slideOutRollsUpThenLeaves() {
         BarRig rig;
         SeedNotes(rig.store(), 3);
-        rig.store().WriteValue(kOpt, QStringLiteral("Visible"), QStringLiteral("True"));
+        rig.store().WriteValue(kOptions, QStringLiteral("Visible"), QStringLiteral("True"));
         rig.Load();
         Recorder rec(rig);
         rig.bar().mnuExit->trigger();
@@ -128,8 +126,8 @@ private slots:
     void notMovableMovesNothing() {
         BarRig rig;
         SeedNotes(rig.store(), 3);
-        rig.store().WriteValue(kOpt, QStringLiteral("Visible"), QStringLiteral("True"));
-        rig.store().WriteValue(kOpt, QStringLiteral("Descend"), QStringLiteral("False"));
+        rig.store().WriteValue(kOptions, QStringLiteral("Visible"), QStringLiteral("True"));
+        rig.store().WriteValue(kOptions, QStringLiteral("Descend"), QStringLiteral("False"));
         Recorder rec(rig);
         QCOMPARE(rig.Load(), Main::StartEnd::SlidIn);
         Main& bar = rig.bar();
@@ -152,10 +150,10 @@ private slots:
         QVERIFY(bar.mnuDes->isChecked());
         bar.mnuDes->trigger();
         QVERIFY(!bar.mnuDes->isChecked());
-        QCOMPARE(rig.store().ReadValue(kOpt, QStringLiteral("Descend")), QStringLiteral("False"));
+        QCOMPARE(rig.store().ReadValue(kOptions, QStringLiteral("Descend")), QStringLiteral("False"));
         bar.mnuDes->trigger();
         QVERIFY(bar.mnuDes->isChecked());
-        QCOMPARE(rig.store().ReadValue(kOpt, QStringLiteral("Descend")), QStringLiteral("True"));
+        QCOMPARE(rig.store().ReadValue(kOptions, QStringLiteral("Descend")), QStringLiteral("True"));
     }
 
     // 40 notes: the strip is 12500 high; down stops at 500 - 12500, up stops above 0.

@@ -12,14 +12,13 @@ using quillet::test::BarRig;
 
 namespace {
 
-const QString kNot = QStringLiteral("Notes");
 
 // A bar of `notes` notes, placed inside the 800 x 600 offscreen screen so that its popups open
 // where they are asked to.
 void LoadOnSmallScreen(BarRig& rig, int notes) {
     rig.screen.Set({12000, 9000});
     for (int n = 1; n <= notes; ++n) {
-        rig.store().WriteValue(kNot, NoteKey(n), QStringLiteral("note %1").arg(n));
+        rig.store().WriteValue(kNotes, NoteKey(n), QStringLiteral("note %1").arg(n));
     }
     rig.Load();
     rig.bar().show();

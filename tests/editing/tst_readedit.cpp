@@ -28,7 +28,7 @@ QList<TextForm*> OpenEditors() {
 // Every value of the store, to show that a command wrote nothing.
 QStringList Everything(SettingsStore& s) {
     QStringList all;
-    for (const QString& section : {kOpt, kNot, kTim}) {
+    for (const QString& section : {kOptions, kNotes, kTimes}) {
         const int count = s.CountKeys(section).value_or(0);
         all << QStringLiteral("%1:%2").arg(section).arg(count);
         for (int k = 0; k <= count; ++k) {
@@ -69,7 +69,7 @@ private slots:
         EditRig rig;
         rig.Start({NoteSeed{"first", {}, {}, {}}, note});
         if (dropText) {
-            rig.store().DeleteKey(kNot, NoteKey(2));
+            rig.store().DeleteKey(kNotes, NoteKey(2));
         }
         rig.store().Commit();
         const QStringList stored = Everything(rig.store());

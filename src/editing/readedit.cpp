@@ -56,13 +56,21 @@ QString ReadEditCommands::LoadText(const NoteGrant& grant) const {
     return opened ? std::move(*opened) : QString();
 }
 
-void ReadEditCommands::mnuRead_Click() {
+NoteGrant ReadEditCommands::PassGate() {
     if (notes_.RaiseWritingEditor()) {
-        return;
+        return {};
     }
-    const NoteGrant grant = gate_.AskNotePassword();
+    NoteGrant grant = gate_.AskNotePassword();
     // The wait for a password delivers events: a note may have been opened for writing meanwhile.
     if (!grant || notes_.RaiseWritingEditor()) {
+        return {};
+    }
+    return grant;
+}
+
+void ReadEditCommands::mnuRead_Click() {
+    const NoteGrant grant = PassGate();
+    if (!grant) {
         return;
     }
     QString text = LoadText(grant);
@@ -71,11 +79,8 @@ void ReadEditCommands::mnuRead_Click() {
 }
 
 void ReadEditCommands::mnuEdit_Click() {
-    if (notes_.RaiseWritingEditor()) {
-        return;
-    }
-    const NoteGrant grant = gate_.AskNotePassword();
-    if (!grant || notes_.RaiseWritingEditor()) {
+    const NoteGrant grant = PassGate();
+    if (!grant) {
         return;
     }
     QString text = LoadText(grant);

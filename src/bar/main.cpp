@@ -340,6 +340,18 @@ void Main::mnuExit_Click() {
     endProcess();
 }
 
+void Main::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    // The bar has no taskbar button to come back from: a window manager that minimizes it
+    // anyway (some draw a minimize button on every frame) would leave the notes unreachable.
+    if (event->type() == QEvent::WindowStateChange && isMinimized()) {
+        QTimer::singleShot(0, this, [this] {
+            setWindowState(windowState() & ~Qt::WindowMinimized);
+            show();
+        });
+    }
+}
+
 void Main::closeEvent(QCloseEvent* event) {
     event->ignore();
     mnuExit_Click();

@@ -21,6 +21,12 @@ grep -q '^SCount=1$' "$store" && echo "ok: first start counted" || fail "SCount:
 grep -q '^000=$' "$store" && echo "ok: placeholder record" || fail "no placeholder record"
 grep -q '^Datum=.' "$store" && echo "ok: first-use date" || fail "no Datum"
 
+# --- the bar has no taskbar button, so a minimize by the window manager must not strand it
+xdotool windowminimize "$id"
+sleep 1
+xprop -id "$id" WM_STATE | grep -q 'window state: Normal' && echo "ok: a minimized bar comes back" \
+    || fail "the bar stayed minimized: $(xprop -id "$id" WM_STATE | tr '\n' ' ')"
+
 # --- a second start exits at once and leaves the store byte for byte
 cp "$store" "$profile/before.ini"
 timeout 10 env ASAN_OPTIONS=detect_leaks=0 "$QUILLET_BIN" >/dev/null 2>&1

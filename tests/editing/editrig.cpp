@@ -92,8 +92,10 @@ void EditRig::Restart() {
     rig.Load();
 }
 
+PromptScript::~PromptScript() { QObject::disconnect(connection_); }
+
 PromptScript::PromptScript(PasswordGate& gate) {
-    QObject::connect(&gate, &PasswordGate::promptShown, &gate, [this](PasswordPrompt* p) {
+    connection_ = QObject::connect(&gate, &PasswordGate::promptShown, &gate, [this](PasswordPrompt* p) {
         ++shown;
         prompts.append(p);
         textsOnShow.append(p->txtKey->text());

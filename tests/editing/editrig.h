@@ -70,6 +70,10 @@ class PromptScript {
 public:
     using Step = std::function<void(PasswordPrompt&)>;
     explicit PromptScript(PasswordGate& gate);
+    // A script that ends before the gate must stop answering its prompts.
+    ~PromptScript();
+    PromptScript(const PromptScript&) = delete;
+    PromptScript& operator=(const PromptScript&) = delete;
     PromptScript& Then(Step step);
 
     int shown = 0;
@@ -79,6 +83,7 @@ public:
 
 private:
     QList<Step> steps_;
+    QMetaObject::Connection connection_;
 };
 
 // Steps for the script.

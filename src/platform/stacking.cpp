@@ -40,7 +40,8 @@ xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
 
 void SetSkipTaskbar(QWidget* window) {
     auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    if (!window || !x11) {
+    // The offscreen platform answers for X11 too, but has no connection.
+    if (!window || !x11 || !x11->connection()) {
         return;
     }
     xcb_connection_t* c = x11->connection();

@@ -1,5 +1,7 @@
 #include "app/application.h"
 
+#include <QCoreApplication>
+
 namespace quillet {
 
 Application::Application(const QString& storePath)
@@ -12,9 +14,19 @@ Application::Application(const QString& storePath)
     s.screen = &screen_;
     s.dates = &dates_;
     main_ = std::make_unique<Main>(s);
+    DesktopSeams d;
+    d.tray = &tray_;
+    d.links = &links_;
+    d.uptime = &uptime_;
+    d.startup = &startup_;
+    d.programPath = QCoreApplication::applicationFilePath();
+    desktop_ = std::make_unique<DesktopIntegration>(*main_, d);
 }
 
-Application::~Application() = default;
+Application::~Application() {
+    desktop_.reset();
+    main_.reset();
+}
 
 void Application::Start() {
     // Taskbars read this when the window is mapped, so it must be set before the first show.

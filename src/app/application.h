@@ -1,11 +1,16 @@
 #pragma once
 
 #include "bar/main.h"
+#include "desktop/desktopintegration.h"
+#include "platform/autostart.h"
 #include "platform/clock.h"
 #include "platform/datetime.h"
 #include "platform/dialogs.h"
+#include "platform/links.h"
 #include "platform/screen.h"
 #include "platform/stacking.h"
+#include "platform/trayicon.h"
+#include "platform/uptime.h"
 #include "shared/services.h"
 #include "store/settingsstore.h"
 
@@ -32,8 +37,13 @@ private:
     SystemStacking stacking_;
     SystemScreen screen_;
     DateTimeTexts dates_;
+    SystemTray tray_;
+    SystemLinks links_;
+    SystemUptime uptime_;
+    XdgAutostart startup_;
     SettingsStore store_;
     std::unique_ptr<Main> main_;
+    std::unique_ptr<DesktopIntegration> desktop_;
 };
 
 // Shows the start of a bar loaded from `services` the way the program does: out of the

@@ -351,6 +351,10 @@ void Main::SlideIn(bool visible) {
 void Main::SlideOut() {}
 
 void Main::mnuHide_Click() {
+    if (hideCommand) {
+        hideCommand();
+        return;
+    }
     // Without a tray icon to come back from, hiding would strand the notes: stay on screen.
     show();
 }

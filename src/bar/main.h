@@ -68,6 +68,8 @@ public:
     void TilePicture(PictureBox* target, const QImage& picture);
     void SlideOut();
     void mnuHide_Click();
+    // The hide command proper, given by the desktop integration that owns the tray icon.
+    std::function<void()> hideCommand;
     // Slides the bar out and ends the process; returns only when a test replaced endProcess.
     void mnuExit_Click();
     // How the process ends; tests replace it so they survive an exit.

@@ -13,9 +13,12 @@ void SystemStacking::SetTopmost(QWidget* window, bool topmost) {
     if (!window) {
         return;
     }
-    // Changing the flag on the QWindow sends _NET_WM_STATE_ABOVE to the window manager;
-    // QWidget::setWindowFlag would destroy and recreate the native window instead.
-    window->winId();
+    // A window not yet created simply starts with the flag. On a created one the QWindow's flag
+    // sends _NET_WM_STATE_ABOVE; QWidget::setWindowFlag would destroy and recreate it instead.
+    if (!window->testAttribute(Qt::WA_WState_Created)) {
+        window->setWindowFlag(Qt::WindowStaysOnTopHint, topmost);
+        return;
+    }
     if (QWindow* w = window->windowHandle()) {
         w->setFlag(Qt::WindowStaysOnTopHint, topmost);
     }
@@ -40,11 +43,11 @@ xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
 
 void SetSkipTaskbar(QWidget* window) {
     auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    // The offscreen platform answers for X11 too, but has no connection.
-    if (!window || !x11 || !x11->connection()) {
+    // The offscreen platform answers for X11 too, without a connection.
+    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+    if (!window || !c || QGuiApplication::platformName() != QLatin1String("xcb")) {
         return;
     }
-    xcb_connection_t* c = x11->connection();
     const auto id = xcb_window_t(window->winId());
     const xcb_atom_t state = Atom(c, "_NET_WM_STATE");
     const xcb_atom_t atoms[] = {Atom(c, "_NET_WM_STATE_SKIP_TASKBAR"),

@@ -33,8 +33,9 @@ for _ in $(seq 100); do
     sleep 0.05
 done
 if [ -z "${QUILLET_NO_TRAY:-}" ]; then
-    # A panel at the bottom left, away from the bar at the top right.
-    trayer --edge bottom --align left --widthtype pixel --width 200 --heighttype pixel --height 24 \
+    # A panel at the bottom (left unless QUILLET_TRAY_ALIGN says otherwise), away from the bar
+    # at the top right.
+    trayer --edge bottom --align "${QUILLET_TRAY_ALIGN:-left}" --widthtype pixel --width 200 --heighttype pixel --height 24 \
         --SetDockType true --transparent false >"$run_dir/trayer.log" 2>&1 &
     pids+=($!)
     for _ in $(seq 100); do

@@ -1,0 +1,260 @@
+#include "desktop/about.h"
+
+#include "bar/artwork.h"
+#include "desktop/linklabel.h"
+#include "platform/decorations.h"
+#include "platform/links.h"
+#include "platform/screen.h"
+#include "platform/stacking.h"
+#include "platform/twips.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+
+namespace quillet {
+
+namespace {
+
+constexpr int kClientWidth = 3150;
+constexpr int kClientHeight = 3855;
+
+QFont UiFont(double points, bool bold = false) {
+    QFont f(QStringLiteral("Liberation Sans"));
+    f.setPointSizeF(points);
+    f.setBold(bold);
+    return f;
+}
+
+void Place(QWidget* w, int leftTwips, int topTwips) {
+    w->move(TwipsToPx(leftTwips), TwipsToPx(topTwips));
+}
+
+// A frame as the classic dialogs drew it: an etched rectangle on the window colour with the
+// caption set into its top edge.
+class Frame final : public QGroupBox {
+public:
+    using QGroupBox::QGroupBox;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.fillRect(rect(), palette().color(QPalette::Window));
+        const QFontMetrics fm(font());
+        const int mid = fm.height() / 2;
+        const QRect box(0, mid, width() - 2, height() - mid - 2);
+        p.setPen(QColor(128, 128, 128));
+        p.drawRect(box);
+        p.setPen(Qt::white);
+        p.drawRect(box.translated(1, 1));
+        const QRect caption(8, 0, fm.horizontalAdvance(title()) + 4, fm.height());
+        p.fillRect(caption, palette().color(QPalette::Window));
+        p.setPen(palette().color(QPalette::WindowText));
+        p.drawText(caption, Qt::AlignCenter, title());
+    }
+};
+
+void Colour(QLabel* label, QColor colour) {
+    QPalette p = label->palette();
+    p.setColor(QPalette::WindowText, colour);
+    label->setPalette(p);
+}
+
+} // namespace
+
+QUrl AboutLinks::Programmer() {
+    return QUrl(QStringLiteral("mailto:?subject=Quillet%20v1.0"));
+}
+
+QUrl AboutLinks::HomePage() {
+    return QUrl::fromLocalFile(DocumentPath(QStringLiteral("README.md")));
+}
+
+QUrl AboutLinks::Thanks() {
+    return QUrl::fromLocalFile(DocumentPath(QStringLiteral("THANKS.md")));
+}
+
+QUrl AboutLinks::Friend() {
+    return QUrl(QStringLiteral("mailto:?subject=A%20note%20from%20Quillet"));
+}
+
+QString AboutLinks::DocumentPath(const QString& name) {
+    // A relocated installation keeps its documents beside its program; otherwise they are
+    // where the build installed them.
+    const QString beside = QDir::cleanPath(QCoreApplication::applicationDirPath() +
+                                           QLatin1String("/../" QUILLET_DOCDIR "/") + name);
+    const QString installed = QDir::cleanPath(QLatin1String(QUILLET_FULL_DOCDIR "/") + name);
+    return QFileInfo::exists(beside) ? beside : installed;
+}
+
+About::About(const Services& services, LinkOpener& links, QWidget* parent)
+    : QDialog(parent), services_(services), links_(links) {
+    setupWindow();
+    setupLogo();
+    setupCredits();
+    setupStatisticsFrame();
+    Form_Load();
+    // After the stacking flag is set: changing window flags rewrites both of these.
+    SetBorderOnly(this);
+    SetSkipTaskbar(this);
+}
+
+void About::setupWindow() {
+    setObjectName(QStringLiteral("About"));
+    setWindowTitle(QStringLiteral("About Quillet"));
+    // A fixed dialog border and nothing else: no title bar, no close box.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint);
+    setFont(UiFont(8.25));
+    setFixedSize(TwipsToPx(kClientWidth), TwipsToPx(kClientHeight));
+    const QSize screen = services_.screen->SizeTwips();
+    move(TwipsToPx((screen.width() - kClientWidth) / 2),
+         TwipsToPx((screen.height() - kClientHeight) / 2));
+
+    Picture1 = new QWidget(this);
+    Picture1->setObjectName(QStringLiteral("Picture1"));
+    Picture1->setGeometry(TwipsToPx(QRect(0, 0, 3135, kClientHeight)));
+    QPalette p = Picture1->palette();
+    p.setColor(QPalette::Window, p.color(QPalette::HighlightedText));
+    Picture1->setPalette(p);
+    Picture1->setAutoFillBackground(true);
+}
+
+void About::setupLogo() {
+    // "Quillet v1.0": the front of the name in blue, the rest of it and the version in red.
+    Label1[1] = PlainLabel("Label1_1", QStringLiteral("Qui"), 600, 120);
+    Label1[0] = PlainLabel("Label1_0", QStringLiteral("llet v1.0"), 1080, 120);
+    for (QLabel* l : Label1) {
+        l->setFont(UiFont(13.5, true));
+        l->adjustSize();
+    }
+    Colour(Label1[1], QColor(0, 0, 255));
+    Colour(Label1[0], QColor(255, 0, 0));
+}
+
+void About::setupCredits() {
+    Label2 = PlainLabel("Label2", QStringLiteral("Programming by:"), 720, 480);
+    Label3 = Link("Label3", QStringLiteral("The Quillet developers"), 720, 720);
+    Label3->setCursor(Artwork::HandCursor());
+    Label4 = PlainLabel("Label4", QStringLiteral("Quillet HomePage:"), 720, 960);
+    Label5 = Link("Label5", QStringLiteral("README.md"), 720, 1200);
+    Label12 = PlainLabel("Label12", QStringLiteral("Special Thanks to:"), 720, 1440);
+    Label13 = Link("Label13", QStringLiteral("The Qt Project"), 720, 1680);
+    Label7 = Link("Label7", QStringLiteral("You, for writing notes"), 720, 1920);
+    connect(Label3, &LinkLabel::clicked, this, &About::Label3_Click);
+    connect(Label5, &LinkLabel::clicked, this, &About::Label5_Click);
+    connect(Label13, &LinkLabel::clicked, this, &About::Label13_Click);
+    connect(Label7, &LinkLabel::clicked, this, &About::Label7_Click);
+
+    Command1 = new QPushButton(QStringLiteral("Close"), Picture1);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    Command1->setGeometry(TwipsToPx(QRect(720, 2880, 1575, 375)));
+    Command1->setDefault(true);
+    Command1->setAutoDefault(true);
+    Command1->setFocus();
+    connect(Command1, &QPushButton::clicked, this, &About::Command1_Click);
+
+    Label6 = new QLabel(QStringLiteral("Your notes stay on this computer, in your own settings "
+                                       "file."),
+                        Picture1);
+    Label6->setObjectName(QStringLiteral("Label6"));
+    Label6->setGeometry(TwipsToPx(QRect(240, 3360, 2580, 435)));
+    Label6->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    Label6->setWordWrap(true);
+}
+
+void About::setupStatisticsFrame() {
+    frm = new Frame(QStringLiteral("Usage Statistics"), Picture1);
+    frm->setObjectName(QStringLiteral("frm"));
+    frm->setGeometry(TwipsToPx(QRect(120, 480, 2895, 2295)));
+    frm->setFont(UiFont(8.25, true));
+    QPalette p = frm->palette();
+    p.setColor(QPalette::Window, p.color(QPalette::Base));
+    frm->setPalette(p);
+    frm->setAutoFillBackground(true);
+    frm->hide();
+
+    auto label = [this](const char* name, const QRect& twips, bool wraps) {
+        auto* l = new QLabel(frm);
+        l->setObjectName(QString::fromLatin1(name));
+        l->setFont(UiFont(8.25));
+        l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        l->setWordWrap(wraps);
+        l->setGeometry(TwipsToPx(twips));
+        return l;
+    };
+    days = label("days", {120, 240, 2655, 450}, true);
+    times = label("times", {120, 720, 2175, 450}, true);
+    h_mm = label("h_mm", {120, 1320, 0, 0}, false);
+    hm = label("hm", {120, 1800, 2655, 450}, true);
+    for (const int y : {720, 1200, 1680}) {
+        auto* line = new QWidget(frm);
+        line->setObjectName(QStringLiteral("line%1").arg(y));
+        line->setGeometry(TwipsToPx(QRect(0, y, 2880, 15)));
+        QPalette lp = line->palette();
+        lp.setColor(QPalette::Window, Qt::black);
+        line->setPalette(lp);
+        line->setAutoFillBackground(true);
+        line->lower();
+    }
+}
+
+QLabel* About::PlainLabel(const char* name, const QString& text, int leftTwips, int topTwips) {
+    auto* l = new QLabel(text, Picture1);
+    l->setObjectName(QString::fromLatin1(name));
+    Place(l, leftTwips, topTwips);
+    l->adjustSize();
+    return l;
+}
+
+LinkLabel* About::Link(const char* name, const QString& text, int leftTwips, int topTwips) {
+    auto* l = new LinkLabel(text, Picture1);
+    l->setObjectName(QString::fromLatin1(name));
+    Place(l, leftTwips, topTwips);
+    return l;
+}
+
+void About::Form_Load() {
+    services_.stacking->SetTopmost(this, true);
+    Label5->setCursor(Label3->cursor());
+    Label13->setCursor(Label5->cursor());
+    Label7->setCursor(Label13->cursor());
+}
+
+void About::Command1_Click() {
+    if (closed_) {
+        return;
+    }
+    closed_ = true;
+    hide();
+    deleteLater();
+}
+
+// Escape, and a close from the window manager, leave the way "Close" does.
+void About::reject() {
+    Command1_Click();
+}
+
+void About::closeEvent(QCloseEvent* event) {
+    event->accept();
+    Command1_Click();
+}
+
+void About::Label3_Click() {
+    links_.Open(AboutLinks::Programmer());
+}
+void About::Label5_Click() {
+    links_.Open(AboutLinks::HomePage());
+}
+void About::Label13_Click() {
+    links_.Open(AboutLinks::Thanks());
+}
+void About::Label7_Click() {
+    links_.Open(AboutLinks::Friend());
+}
+
+} // namespace quillet

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+
+namespace quillet {
+
+class LogonStartup;
+class Main;
+
+// "Autorun": puts this program into the logon start-up and takes it out again. The start-up
+// command as it was before is remembered in "RunStr" and written back when switched off.
+class Autorun final {
+public:
+    Autorun(Main& bar, LogonStartup& startup, QString programPath);
+
+    // Switches on when `mnuAutorun` is unchecked, off when it is checked.
+    void mnuAutorun_Click();
+
+    // The most of the earlier start-up command that is remembered.
+    static constexpr int kRememberedLength = 199;
+
+private:
+    void SwitchOn();
+    void SwitchOff();
+
+    Main& bar_;
+    LogonStartup& startup_;
+    QString programPath_;
+};
+
+} // namespace quillet

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "desktop/aboutbox.h"
+#include "desktop/autorun.h"
+#include "desktop/statistics.h"
+#include "desktop/tray.h"
+
+#include <QObject>
+#include <QString>
+
+namespace quillet {
+
+class LinkOpener;
+class LogonStartup;
+class Main;
+class TrayIcon;
+class Uptime;
+
+// The desktop's services the desktop integration needs beyond those every window gets.
+struct DesktopSeams {
+    TrayIcon* tray = nullptr;
+    LinkOpener* links = nullptr;
+    Uptime* uptime = nullptr;
+    LogonStartup* startup = nullptr;
+    // The running program, as the logon start-up is to start it.
+    QString programPath;
+};
+
+// Tray icon and hiding, the About dialog, usage statistics and autorun, hooked into the bar.
+// Loads the About dialog, hidden, as the bar's start-up expects.
+class DesktopIntegration final : public QObject {
+public:
+    DesktopIntegration(Main& bar, const DesktopSeams& seams, QObject* parent = nullptr);
+    ~DesktopIntegration() override;
+
+    TrayCommands& tray() { return tray_; }
+    AboutBox& about() { return about_; }
+    UsageStatistics& statistics() { return statistics_; }
+    Autorun& autorun() { return autorun_; }
+
+private:
+    void Connect();
+
+    Main& bar_;
+    TrayCommands tray_;
+    AboutBox about_;
+    UsageStatistics statistics_;
+    Autorun autorun_;
+};
+
+} // namespace quillet

@@ -1,0 +1,87 @@
+#include "desktop/tray.h"
+
+#include "bar/main.h"
+#include "platform/stacking.h"
+#include "store/notekeys.h"
+#include "store/settingsstore.h"
+
+#include <QAction>
+#include <QMenu>
+
+namespace quillet {
+
+namespace {
+void WriteVisible(Main& bar, bool visible) {
+    bar.services().store->WriteValue(kOptions, QStringLiteral("Visible"),
+                                     visible ? QStringLiteral("True") : QStringLiteral("False"));
+}
+} // namespace
+
+TrayCommands::TrayCommands(Main& bar, TrayIcon& tray, QObject* parent)
+    : QObject(parent), bar_(bar), tray_(tray) {
+    trayPoll.setObjectName(QStringLiteral("trayPoll"));
+    trayPoll.setInterval(kPollMs);
+    trayWait.setObjectName(QStringLiteral("trayWait"));
+    trayWait.setInterval(kWaitMs);
+    trayWait.setSingleShot(true);
+    connect(&trayPoll, &QTimer::timeout, this, &TrayCommands::PollTray);
+    connect(&trayWait, &QTimer::timeout, this, &TrayCommands::TrayWaitOver);
+    connect(&tray_, &TrayIcon::pressed, this, &TrayCommands::Form_MouseMove);
+    PollTray();
+    trayPoll.start();
+}
+
+void TrayCommands::mnuHide_Click() {
+    bar_.SlideOut();
+    bar_.hide();
+    hidden_ = true;
+    const QIcon icon = bar_.windowIcon();
+    WriteVisible(bar_, false);
+    tray_.Add(icon, QString());
+    PollTray();
+}
+
+void TrayCommands::mnuShow_Click() {
+    hidden_ = false;
+    trayWait.stop();
+    BringBack();
+    WriteVisible(bar_, true);
+}
+
+void TrayCommands::Form_MouseMove(TrayIcon::Button button, QPoint global) {
+    if (button != TrayIcon::Button::Right) {
+        return;
+    }
+    QMenu* menu = bar_.mnuPopUp3;
+    menu->ensurePolished();
+    menu->popup(QPoint(global.x() - menu->sizeHint().width(), global.y()));
+}
+
+void TrayCommands::PollTray() {
+    const bool available = tray_.IsAvailable();
+    bar_.mnuHide->setEnabled(available);
+    if (available) {
+        trayWait.stop();
+    } else if (hidden_ && !trayWait.isActive()) {
+        trayWait.start();
+    }
+}
+
+void TrayCommands::TrayWaitOver() {
+    if (!hidden_ || tray_.IsAvailable()) {
+        return;
+    }
+    // Shown for this run only: "Visible" keeps the user's choice for a start with a tray.
+    hidden_ = false;
+    BringBack();
+}
+
+void TrayCommands::BringBack() {
+    // Window managers drop a window's states when it is hidden; taskbars read them at mapping.
+    if (!bar_.isVisible()) {
+        SetSkipTaskbar(&bar_);
+    }
+    bar_.SlideIn(true);
+}
+
+} // namespace quillet

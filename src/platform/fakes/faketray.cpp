@@ -1,0 +1,13 @@
+#include "platform/fakes/faketray.h"
+
+namespace quillet {
+
+void FakeTray::Add(const QIcon& i, const QString& t) {
+    if (adds == 0) {
+        icon = i;
+        tip = t;
+    }
+    ++adds;
+}
+
+} // namespace quillet

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "platform/links.h"
+
+#include <QList>
+
+namespace quillet {
+
+class RecordingLinks final : public LinkOpener {
+public:
+    void Open(const QUrl& target) override { opened.append(target); }
+    QList<QUrl> opened;
+};
+
+} // namespace quillet

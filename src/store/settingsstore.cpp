@@ -44,10 +44,17 @@ bool MakePrivateFolder(const QString& dir) {
     const QByteArray path = QFile::encodeName(dir);
     struct stat st {};
     if (::stat(path.constData(), &st) != 0) {
-        if (!QDir().mkpath(QFileInfo(dir).absolutePath())) {
-            return false;
+        // Missing folders above it (a fresh ~/.config) are made the user's alone too.
+        QStringList missing;
+        for (QString p = QDir::cleanPath(dir); !QFileInfo::exists(p); p = QFileInfo(p).path()) {
+            missing.prepend(p);
         }
-        return ::mkdir(path.constData(), 0700) == 0 || errno == EEXIST;
+        for (const QString& p : missing) {
+            if (::mkdir(QFile::encodeName(p).constData(), 0700) != 0 && errno != EEXIST) {
+                return false;
+            }
+        }
+        return true;
     }
     if (!S_ISDIR(st.st_mode)) {
         errno = ENOTDIR;

@@ -1,6 +1,7 @@
 #include "app/application.h"
 
 #include <QCoreApplication>
+#include <QAction>
 
 namespace quillet {
 
@@ -21,11 +22,19 @@ Application::Application(const QString& storePath)
     d.startup = &startup_;
     d.programPath = QCoreApplication::applicationFilePath();
     desktop_ = std::make_unique<DesktopIntegration>(*main_, d);
+    WireCommands();
 }
 
 Application::~Application() {
+    // The commands' windows go before the bar they act on.
+    notes_.reset();
     desktop_.reset();
     main_.reset();
+}
+
+void Application::WireCommands() {
+    notes_ = std::make_unique<NoteCommands>(*main_);
+    QObject::connect(main_->mnuNew, &QAction::triggered, notes_.get(), &NoteCommands::mnuNew_Click);
 }
 
 void Application::Start() {

@@ -3,6 +3,7 @@
 #include "bar/main.h"
 #include "desktop/desktopintegration.h"
 #include "platform/autostart.h"
+#include "editing/notecommands.h"
 #include "platform/clock.h"
 #include "platform/datetime.h"
 #include "platform/dialogs.h"
@@ -31,6 +32,7 @@ public:
 
 private:
     void ReportStoreProblems();
+    void WireCommands();
 
     SystemClock clock_;
     SystemDialogs dialogs_;
@@ -44,6 +46,7 @@ private:
     SettingsStore store_;
     std::unique_ptr<Main> main_;
     std::unique_ptr<DesktopIntegration> desktop_;
+    std::unique_ptr<NoteCommands> notes_;
 };
 
 // Shows the start of a bar loaded from `services` the way the program does: out of the

@@ -1,0 +1,71 @@
+#include "editing/notecommands.h"
+
+#include "bar/main.h"
+#include "editing/notesave.h"
+#include "editing/textform.h"
+#include "platform/dialogs.h"
+#include "store/notekeys.h"
+
+#include <QAction>
+#include <QPushButton>
+
+namespace quillet {
+
+NoteCommands::NoteCommands(Main& bar, QObject* parent) : QObject(parent), bar_(bar) {}
+
+NoteCommands::~NoteCommands() {
+    delete shared_.data();
+}
+
+TextForm* NoteCommands::OpenEditor() const {
+    return shared_ && !shared_->IsClosing() ? shared_.data() : nullptr;
+}
+
+TextForm& NoteCommands::SharedEditor() {
+    if (TextForm* open = OpenEditor()) {
+        open->cmdCan_Click();
+    }
+    shared_ = new TextForm(bar_);
+    return *shared_;
+}
+
+void NoteCommands::mnuNew_Click() {
+    // One new note at a time: "New" is off while one is written.
+    if (TextForm* open = OpenEditor(); open && open->IsNewNote()) {
+        return;
+    }
+    if (!HasRoomForNote(bar_, &bar_)) {
+        return;
+    }
+    TextForm& editor = SharedEditor();
+    const int n = AddNotePanel(bar_);
+    bar_.mnuDelAll->setEnabled(true);
+    bar_.mnuNew->setEnabled(false);
+    editor.SetUpNewNoteView(n);
+    bar_.PaintBarBackground({bar_.pic_bg});
+}
+
+void NoteCommands::cmdOk_Click(TextForm& form) {
+    if (form.IsClosing()) {
+        return;
+    }
+    // A view that only shows a note has nothing to check or store: "Close" always closes, even
+    // when a box ticked by an earlier view lies hidden under it.
+    if (form.cmdOk->text() == QLatin1String("Close")) {
+        form.CloseWindow();
+        return;
+    }
+    if (!PassesChecks(form)) {
+        return;
+    }
+    const int k = SaveTarget(form);
+    if (k <= 0) {
+        return;
+    }
+    StoreNote(form, k);
+    form.NoteSaved(k);
+    form.CloseWindow();
+    form.bar().mnuNew->setEnabled(true);
+}
+
+} // namespace quillet

@@ -1,0 +1,184 @@
+#include "editing/notesave.h"
+
+#include "bar/main.h"
+#include "editing/notetextbox.h"
+#include "editing/textform.h"
+#include "platform/clock.h"
+#include "platform/dialogs.h"
+#include "store/notekeys.h"
+#include "store/secrets.h"
+#include "store/settingsstore.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+
+namespace quillet {
+
+namespace {
+
+const QString kSectionOptions = kOptions;
+const QString kSectionNotes = kNotes;
+const QString kSectionTimes = kTimes;
+
+bool ReminderPasses(TextForm& form) {
+    const DateTimeTexts& dates = *form.services().dates;
+    const QString date = form.txtDate->text();
+    const QString time = form.txtTime->text();
+    if (date == QLatin1String("Date") && time == QLatin1String("Time")) {
+        form.StopMessage(QStringLiteral("The entered time or date aren't valid!"), false);
+        return false;
+    }
+    // Each field must hold what its name says: a date in the date field and a time in the time
+    // field. A record built from anything else would never fire.
+    const auto day = dates.ParseDate(date);
+    if (!day) {
+        form.CheckDate();
+        return false;
+    }
+    const auto moment = dates.ParseTime(time);
+    if (!moment) {
+        form.CheckTime();
+        return false;
+    }
+    const QDateTime now = form.services().clock->Now();
+    const qint64 days = DateTimeTexts::DaysBetween(now.date(), *day);
+    if (days < 0) {
+        form.CheckDate();
+        return false;
+    }
+    if (DateTimeTexts::SecondsBetween(now.time(), *moment) < 0 && days == 0) {
+        form.CheckTime();
+        return false;
+    }
+    return true;
+}
+
+// An edited note keeps one reminder at most: its older records are emptied, and the reminder
+// timer removes empty records.
+void EmptyRemindersOf(SettingsStore& store, int k) {
+    const int count = store.CountKeys(kSectionTimes).value_or(0);
+    for (int j = 0; j <= count; ++j) {
+        if (ReminderRecord::Names(store.ReadValue(kSectionTimes, NoteKey(j)), k)) {
+            store.WriteValue(kSectionTimes, NoteKey(j), QString());
+        }
+    }
+}
+
+void AppendReminder(SettingsStore& store, const QString& record) {
+    auto count = store.CountKeys(kSectionTimes);
+    if (!count) {
+        // The next free key is the count of records, placeholder included.
+        store.WriteValue(kSectionTimes, NoteKey(0), QString());
+        count = 1;
+    }
+    store.WriteValue(kSectionTimes, NoteKey(*count), record);
+}
+
+void StoreReminder(TextForm& form, int k) {
+    const DateTimeTexts& dates = *form.services().dates;
+    SettingsStore& store = *form.services().store;
+    form.txtTime->setText(DateTimeTexts::Hhmmss(*dates.ParseTime(form.txtTime->text())));
+    // The date stays as the user typed it: the reminder timer reads it back with the same rules
+    // that accepted it here, whatever the spelling.
+    AppendReminder(store, ReminderRecord::Make(form.txtDate->text(), form.txtTime->text(), NoteKey(k)));
+    store.DeleteKey(kSectionOptions, NoteKey(k));
+    if (!form.bar().tmr.isActive()) {
+        form.bar().tmr.start();
+    }
+    store.WriteValue(kSectionNotes, NoteKey(k), form.txt->Text());
+}
+
+void StoreLocked(TextForm& form, int k) {
+    SettingsStore& store = *form.services().store;
+    const KdfCost cost = form.services().kdf;
+    QString password = form.txtPswd->text();
+    QString text = form.txt->Text();
+    store.WriteValue(kSectionOptions, NoteKey(k), MakeVerifier(password, cost));
+    // Sealed under the password: the store never holds a locked note's text in a form that can
+    // be read without it.
+    store.WriteValue(kSectionNotes, NoteKey(k), SealText(password, text, cost));
+    WipeSecret(password);
+    WipeSecret(text);
+    form.txtPswd->clear();
+    form.cnfPswd->clear();
+}
+
+} // namespace
+
+bool HasRoomForNote(Main& bar, QWidget* parent) {
+    if (bar.PanelCount() - 1 < kMaxNotes) {
+        return true;
+    }
+    bar.services().dialogs->MessageBox(
+        parent,
+        QStringLiteral(
+            "Quillet keeps at most 999 notes. Delete a note to make room for a new one."),
+        Dialogs::Icon::Stop, Dialogs::Buttons::Ok);
+    return false;
+}
+
+int AddNotePanel(Main& bar) {
+    NotePanel* panel = bar.AddPanel();
+    const SettingsStore& store = *bar.services().store;
+    if (const auto back = ReadColour(store, QStringLiteral("NBC"), kDefaultNoteBack)) {
+        panel->SetBackColor(*back);
+    }
+    if (const auto text = ReadColour(store, QStringLiteral("NTC"), kDefaultNoteText)) {
+        panel->SetForeColor(*text);
+    }
+    bar.SetStripHeight(bar.StripHeight() + bar.PanelStep());
+    panel->show();
+    return panel->Number();
+}
+
+bool PassesChecks(TextForm& form) {
+    const bool reminder = form.chkTime->isChecked();
+    const bool locked = form.chkPswd->isChecked();
+    if (!reminder && !locked) {
+        return true;
+    }
+    const QString confirmation = form.cnfPswd->text();
+    const bool confirmed =
+        locked && form.txtPswd->text() == confirmation && !confirmation.isEmpty();
+    if (confirmed && !reminder) {
+        return true;
+    }
+    if (!reminder) {
+        if (form.StopMessage(QStringLiteral("Entered password does not match!"), true)) {
+            form.txtPswd->setFocus(Qt::OtherFocusReason);
+        }
+        return false;
+    }
+    return ReminderPasses(form);
+}
+
+int SaveTarget(TextForm& form) {
+    Main& bar = form.bar();
+    const int n = form.Note();
+    if (!form.NoteGone() && n >= 1 && n < bar.PanelCount()) {
+        return n;
+    }
+    if (!HasRoomForNote(bar, &form)) {
+        return 0;
+    }
+    const int k = AddNotePanel(bar);
+    bar.mnuDelAll->setEnabled(true);
+    bar.PaintBarBackground({bar.pic_bg});
+    return k;
+}
+
+void StoreNote(TextForm& form, int k) {
+    SettingsStore& store = *form.services().store;
+    EmptyRemindersOf(store, k);
+    if (form.chkTime->isChecked()) {
+        StoreReminder(form, k);
+    } else if (form.chkPswd->isChecked()) {
+        StoreLocked(form, k);
+    } else {
+        store.DeleteKey(kSectionOptions, NoteKey(k));
+        store.WriteValue(kSectionNotes, NoteKey(k), form.txt->Text());
+    }
+    form.bar().RepaintPanel(k);
+}
+
+} // namespace quillet

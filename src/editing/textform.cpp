@@ -1,0 +1,417 @@
+#include "editing/textform.h"
+
+#include "bar/main.h"
+#include "editing/notecommands.h"
+#include "editing/notetextbox.h"
+#include "platform/dialogs.h"
+#include "platform/screen.h"
+#include "platform/stacking.h"
+#include "platform/twips.h"
+#include "store/notekeys.h"
+#include "store/settingsstore.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+
+#include <cmath>
+
+namespace quillet {
+
+namespace {
+
+constexpr int kClientWidth = 3960;
+constexpr int kClientHeight = 3495;
+// A fixed dialog frame of three pixels at every side: the outer size is the client size plus
+// twice this.
+constexpr int kFrame = 45;
+constexpr int kPasswordLength = 8;
+
+QString Name(const char* name) {
+    return QString::fromLatin1(name);
+}
+
+} // namespace
+
+TextForm::TextForm(Main& bar) : QWidget(nullptr), bar_(bar) {
+    setupWindow();
+    setupControls();
+    setupTabOrder();
+    wireHandlers();
+    followNotes();
+}
+
+TextForm::~TextForm() = default;
+
+const Services& TextForm::services() const {
+    return bar_.services();
+}
+
+void TextForm::setupWindow() {
+    setObjectName(Name("TextForm"));
+    // Nothing shows this title (there is no title bar); it names the window for the desktop.
+    setWindowTitle(QStringLiteral("Note"));
+    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+    QFont f(QStringLiteral("Liberation Sans"));
+    f.setPointSizeF(8);
+    setFont(f);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, pal.color(QPalette::Button));
+    setPalette(pal);
+    setAutoFillBackground(true);
+
+    client_ = new QWidget(this);
+    client_->setObjectName(Name("client"));
+    const QSize screen = services().screen->SizeTwips();
+    const int width = kClientWidth + 2 * kFrame;
+    const int height = kClientHeight + 2 * kFrame;
+    outer_ = QRect((screen.width() - width) / 2, (screen.height() - height) / 2, width, height);
+    SetOuterHeight(height);
+    MoveTo(outer_.x(), outer_.y());
+    // Taskbars read this when the window is first mapped.
+    SetSkipTaskbar(this);
+    // The bar outlives its windows; if it goes first, so do they.
+    connect(&bar_, &QObject::destroyed, this, [this] { delete this; });
+}
+
+void TextForm::setupControls() {
+    p = new QWidget(client_);
+    p->setObjectName(Name("p"));
+    p->setAutoFillBackground(true);
+    Place(p, {0, 0, 3975, kClientHeight});
+    p->installEventFilter(this);
+
+    Label1 = new QLabel(QStringLiteral("Enter the text, please!"), client_);
+    Label1->setObjectName(Name("Label1"));
+    PlaceLabel(Label1, 120, 0);
+
+    txt = new NoteTextBox(client_);
+    txt->setObjectName(Name("txt"));
+    txt->setFont(QFont(QStringLiteral("Arial"), 9, QFont::Bold));
+    Place(txt, {120, 240, 3675, 1455});
+
+    setupFields();
+    setupButtons();
+}
+
+void TextForm::setupFields() {
+    chkTime = new QCheckBox(QStringLiteral("Get this Message at:"), client_);
+    chkTime->setObjectName(Name("chkTime"));
+    Place(chkTime, {120, 1800, 1935, 255});
+    txtTime = MakeField("txtTime", QStringLiteral("Time"), {1920, 1800, 1065, 285});
+    txtDate = MakeField("txtDate", QStringLiteral("Date"), {3000, 1800, 800, 285});
+    txtTime->setAlignment(Qt::AlignCenter);
+    txtDate->setAlignment(Qt::AlignCenter);
+
+    chkPswd = new QCheckBox(QStringLiteral("Open only with Password:"), client_);
+    chkPswd->setObjectName(Name("chkPswd"));
+    Place(chkPswd, {120, 2160, 2175, 255});
+    txtPswd = MakeField("txtPswd", QString(), {2400, 2160, 1395, 285});
+
+    lbl = new QLabel(QStringLiteral("Confirm Password:"), client_);
+    lbl->setObjectName(Name("lbl"));
+    PlaceLabel(lbl, 910, 2520);
+    lbl->setEnabled(false);
+    cnfPswd = MakeField("cnfPswd", QString(), {2430, 2520, 1395, 285});
+
+    for (QLineEdit* secret : {txtPswd, cnfPswd}) {
+        // The limit holds for pasting as well as typing.
+        secret->setMaxLength(kPasswordLength);
+        secret->setEchoMode(QLineEdit::Password);
+        secret->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
+    }
+}
+
+QLineEdit* TextForm::MakeField(const char* name, const QString& text, const QRect& twips) {
+    auto* field = new QLineEdit(text, client_);
+    field->setObjectName(Name(name));
+    Place(field, twips);
+    field->setEnabled(false);
+    field->installEventFilter(this);
+    return field;
+}
+
+void TextForm::setupButtons() {
+    auto line = [this](const char* name, const QColor& colour, int top) {
+        auto* l = new QWidget(client_);
+        l->setObjectName(Name(name));
+        QPalette pal = l->palette();
+        pal.setColor(QPalette::Window, colour);
+        l->setPalette(pal);
+        l->setAutoFillBackground(true);
+        // A line from x 120 to x 3800, one pixel thick.
+        Place(l, {120, top, 3800 - 120, kTwipsPerPixel});
+        return l;
+    };
+    Line1 = line("Line1", palette().color(QPalette::Dark), 2880);
+    Line2 = line("Line2", Qt::white, 2900);
+
+    cmdOk = new QPushButton(QStringLiteral("Ok"), client_);
+    cmdOk->setObjectName(Name("cmdOk"));
+    Place(cmdOk, {360, 3000, 1455, 375});
+    cmdOk->setDefault(true);
+    cmdCan = new QPushButton(QStringLiteral("Cancel"), client_);
+    cmdCan->setObjectName(Name("cmdCan"));
+    Place(cmdCan, {2040, 3000, 1455, 375});
+    cmdCan->hide();
+    // Enter presses the button that has the focus, as in every dialog.
+    cmdOk->setAutoDefault(true);
+    cmdCan->setAutoDefault(true);
+
+    // The labels are part of the background: a press on them starts a drag like one beside them.
+    Label1->setAttribute(Qt::WA_TransparentForMouseEvents);
+    lbl->setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void TextForm::setupTabOrder() {
+    const QList<QWidget*> order{txt,     chkTime, txtTime, txtDate, chkPswd,
+                                txtPswd, cnfPswd, cmdOk,   cmdCan};
+    for (qsizetype i = 0; i + 1 < order.size(); ++i) {
+        setTabOrder(order[i], order[i + 1]);
+    }
+    p->setFocusPolicy(Qt::NoFocus);
+}
+
+void TextForm::wireHandlers() {
+    // `toggled` comes for a click and for a tick set from code alike, and only on a change.
+    connect(chkTime, &QCheckBox::toggled, this, &TextForm::chkTime_Click);
+    connect(chkPswd, &QCheckBox::toggled, this, &TextForm::chkPswd_Click);
+    connect(cmdCan, &QPushButton::clicked, this, &TextForm::cmdCan_Click);
+    connect(cmdOk, &QPushButton::clicked, this, [this] { NoteCommands::cmdOk_Click(*this); });
+}
+
+void TextForm::Place(QWidget* control, const QRect& twips) {
+    control->setGeometry(TwipsToPx(twips));
+}
+
+void TextForm::PlaceLabel(QLabel* label, int left, int top) {
+    label->move(TwipsToPx(left), TwipsToPx(top));
+    label->adjustSize();
+}
+
+void TextForm::SetOuterHeight(int twips) {
+    outer_.setHeight(twips);
+    setFixedSize(TwipsToPx(outer_.width()), TwipsToPx(twips));
+    client_->setGeometry(
+        TwipsToPx(QRect(kFrame, kFrame, outer_.width() - 2 * kFrame, twips - 2 * kFrame)));
+}
+
+void TextForm::MoveTo(int leftTwips, int topTwips) {
+    outer_.moveTo(leftTwips, topTwips);
+    move(TwipsToPx(leftTwips), TwipsToPx(topTwips));
+}
+
+bool TextForm::OkIsDefault() const {
+    return cmdOk->isDefault();
+}
+
+NotePanel* TextForm::PendingPanel() const {
+    // Notes are numbered without gaps, so nothing is stored for the note exactly when there are
+    // fewer stored notes than its number.
+    const int stored = services().store->CountKeys(QString(kNotes)).value_or(0);
+    if (!newNote_ || gone_ || note_ != bar_.PanelCount() - 1 || stored >= note_) {
+        return nullptr;
+    }
+    return bar_.Panel(note_);
+}
+
+void TextForm::NoteSaved(int note) {
+    note_ = note;
+    newNote_ = false;
+    gone_ = false;
+}
+
+void TextForm::followNotes() {
+    connect(&bar_, &Main::noteDeleted, this, [this](int n) {
+        if (note_ > 0 && n == note_) {
+            gone_ = true;
+            note_ = 0;
+        }
+    });
+    // The last note moved into a freed number; a note of this window that moves is followed.
+    connect(&bar_, &Main::noteMoved, this, [this](int from, int to) {
+        if (note_ > 0 && from == note_) {
+            note_ = to;
+        }
+    });
+    connect(&bar_, &Main::allNotesDeleted, this, [this] {
+        if (note_ > 0) {
+            gone_ = true;
+            note_ = 0;
+        }
+    });
+}
+
+bool TextForm::StopMessage(const QString& text, bool barToo) {
+    WindowStacking& stacking = *services().stacking;
+    stacking.SetTopmost(this, false);
+    ++busy_;
+    services().dialogs->MessageBox(this, text, Dialogs::Icon::Stop, Dialogs::Buttons::Ok);
+    --busy_;
+    if (closing_) {
+        DestroyWhenIdle();
+        return false;
+    }
+    stacking.SetTopmost(this, true);
+    // Only a bar that is meant to stay on top is put back there.
+    if (barToo && bar_.mnuAOT->isChecked()) {
+        stacking.SetTopmost(&bar_, true);
+    }
+    return true;
+}
+
+void TextForm::CloseWindow() {
+    if (closing_) {
+        return;
+    }
+    closing_ = true;
+    dragging_ = false;
+    close();
+    emit closed();
+    DestroyWhenIdle();
+}
+
+void TextForm::DestroyWhenIdle() {
+    // A message box of this window may still be open further up the stack; it returns first.
+    if (busy_ == 0) {
+        deleteLater();
+    }
+}
+
+void TextForm::closeEvent(QCloseEvent* event) {
+    if (closing_) {
+        event->accept();
+        return;
+    }
+    // Closed from outside (the window manager): as "Close" in a view that only shows a note,
+    // as "Cancel" where a note is being written.
+    event->ignore();
+    if (okIsCancel_) {
+        CloseWindow();
+    } else {
+        cmdCan_Click();
+    }
+}
+
+void TextForm::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    const bool usable = cmdOk->isVisible() && cmdOk->isEnabled();
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && cmdOk->isDefault() && usable) {
+        cmdOk->click();
+        return;
+    }
+    if (key == Qt::Key_Escape && okIsCancel_ && usable) {
+        cmdOk->click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void TextForm::paintEvent(QPaintEvent*) {
+    // The raised frame of a fixed dialog border, three pixels wide.
+    QPainter painter(this);
+    const QRect r = rect();
+    const QPalette& pal = palette();
+    auto edge = [&painter](const QRect& box, const QColor& topLeft, const QColor& bottomRight) {
+        painter.setPen(topLeft);
+        painter.drawLine(box.topLeft(), box.topRight());
+        painter.drawLine(box.topLeft(), box.bottomLeft());
+        painter.setPen(bottomRight);
+        painter.drawLine(box.bottomLeft(), box.bottomRight());
+        painter.drawLine(box.topRight(), box.bottomRight());
+    };
+    edge(r, pal.color(QPalette::Button), pal.color(QPalette::Shadow));
+    edge(r.adjusted(1, 1, -1, -1), pal.color(QPalette::Light), pal.color(QPalette::Dark));
+}
+
+bool TextForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == p) {
+        return p_Event(event);
+    }
+    if (event->type() != QEvent::KeyPress) {
+        return false;
+    }
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) {
+        return false;
+    }
+    if (watched == txtTime) {
+        txtTime_KeyPress(key);
+    } else if (watched == txtDate) {
+        txtDate_KeyPress(key);
+    } else if (watched == txtPswd) {
+        txtPswd_KeyPress(key);
+    } else if (watched == cnfPswd) {
+        cnfPswd_KeyPress(key);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void TextForm::txtTime_KeyPress(QKeyEvent*) {
+    EnterAsTab(txtTime);
+}
+void TextForm::txtDate_KeyPress(QKeyEvent*) {
+    EnterAsTab(txtDate);
+}
+void TextForm::txtPswd_KeyPress(QKeyEvent*) {
+    EnterAsTab(txtPswd);
+}
+void TextForm::cnfPswd_KeyPress(QKeyEvent*) {
+    EnterAsTab(cnfPswd);
+}
+
+void TextForm::EnterAsTab(QLineEdit* field) {
+    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+    QCoreApplication::sendEvent(field, &tab);
+}
+
+bool TextForm::p_Event(QEvent* event) {
+    // Client twips from the pointer's place on the screen and the window's place as last set
+    // here: the window system reports a move a little later, and a position relative to where
+    // it still thinks the window is would make the window run ahead of the pointer.
+    auto twips = [this](const QMouseEvent* e) {
+        const QPointF at = e->globalPosition() * kTwipsPerPixel;
+        return QPoint(int(std::lround(at.x())) - outer_.x() - kFrame,
+                      int(std::lround(at.y())) - outer_.y() - kFrame);
+    };
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        p_MouseDown(twips(static_cast<QMouseEvent*>(event)));
+        return true;
+    case QEvent::MouseMove:
+        p_MouseMove(twips(static_cast<QMouseEvent*>(event)));
+        return true;
+    case QEvent::MouseButtonRelease:
+        p_MouseUp();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TextForm::p_MouseDown(QPoint twips) {
+    dragging_ = true;
+    grabX_ = qint16(twips.x());
+    grabY_ = qint16(twips.y());
+}
+
+void TextForm::p_MouseMove(QPoint twips) {
+    if (!dragging_) {
+        return;
+    }
+    MoveTo(outer_.x() + twips.x() - grabX_, outer_.y() + twips.y() - grabY_);
+}
+
+void TextForm::p_MouseUp() {
+    dragging_ = false;
+}
+
+} // namespace quillet

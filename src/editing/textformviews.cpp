@@ -1,0 +1,209 @@
+// The four views of the note editor and the reactions of its rows.
+#include "editing/textform.h"
+
+#include "bar/main.h"
+#include "editing/notetextbox.h"
+#include "platform/clock.h"
+#include "platform/stacking.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace quillet {
+
+namespace {
+
+const QString kTimePlaceholder = QStringLiteral("Time");
+const QString kDatePlaceholder = QStringLiteral("Date");
+constexpr int kShortPanel = 2295;
+constexpr int kReadHeight = 2380;
+constexpr int kReminderHeight = 2390;
+const QColor kReminderHeading(230, 0, 0);
+
+} // namespace
+
+void TextForm::SetUpNewNoteView(int newPanel) {
+    note_ = newPanel;
+    newNote_ = true;
+    gone_ = false;
+
+    cmdOk->setDefault(false);
+    cmdOk->setText(QStringLiteral("Ok"));
+    Label1->setText(QStringLiteral("Enter the text, please!"));
+    Label1->adjustSize();
+    for (QWidget* w : {static_cast<QWidget*>(chkTime), static_cast<QWidget*>(txtTime),
+                       static_cast<QWidget*>(txtDate), static_cast<QWidget*>(chkPswd),
+                       static_cast<QWidget*>(txtPswd), static_cast<QWidget*>(cmdCan)}) {
+        w->show();
+    }
+    ShowModeless(txt);
+    services().stacking->SetTopmost(this, true);
+}
+
+void TextForm::SetUpEditView(int note, const QString& text) {
+    GiveUpNewNote();
+    note_ = note;
+    newNote_ = false;
+    gone_ = note <= 0;
+
+    txt->SetText(text);
+    cmdOk->setDefault(false);
+    cmdOk->setText(QStringLiteral("Save"));
+    cmdCan->show();
+    Label1->setText(QStringLiteral("Edit the note..."));
+    Label1->adjustSize();
+    for (QWidget* w : {static_cast<QWidget*>(chkTime), static_cast<QWidget*>(txtTime),
+                       static_cast<QWidget*>(txtDate), static_cast<QWidget*>(chkPswd),
+                       static_cast<QWidget*>(txtPswd)}) {
+        w->show();
+    }
+    ShowModeless(txt);
+    txt->moveCursor(QTextCursor::End);
+    services().stacking->SetTopmost(this, true);
+}
+
+void TextForm::SetUpReadView(const QString& text) {
+    GiveUpNewNote();
+    note_ = 0;
+    newNote_ = false;
+
+    txt->SetText(text);
+    cmdOk->setText(QStringLiteral("Close"));
+    okIsCancel_ = true;
+    cmdOk->setDefault(true);
+    Place(cmdOk, {1200, 1800, 1455, 375});
+    Label1->setText(QString());
+    Label1->adjustSize();
+    SetReadOnlyLook();
+    Place(p, {0, 0, 3975, kShortPanel});
+    SetOuterHeight(kReadHeight);
+    HideReminderAndPasswordRows();
+    cmdCan->hide();
+    ShowModeless(cmdOk);
+}
+
+void TextForm::SetUpReminderView(const QString& text) {
+    GiveUpNewNote();
+    note_ = 0;
+    newNote_ = false;
+
+    cmdOk->setText(QStringLiteral("Close"));
+    okIsCancel_ = true;
+    cmdOk->setDefault(true);
+    const QDateTime now = services().clock->Now();
+    Label1->setText(QStringLiteral("Today is: ") + services().dates->ShortDate(now.date()) +
+                    QStringLiteral(", ") + services().dates->TimeText(now.time()));
+    QFont bold = Label1->font();
+    bold.setBold(true);
+    Label1->setFont(bold);
+    QPalette pal = Label1->palette();
+    pal.setColor(QPalette::WindowText, kReminderHeading);
+    Label1->setPalette(pal);
+    Label1->adjustSize();
+    Place(cmdOk, {1200, 1800, 1455, 375});
+    Place(p, {0, 0, 3975, kShortPanel});
+    SetOuterHeight(kReminderHeight);
+    SetReadOnlyLook();
+    HideReminderAndPasswordRows();
+    ShowModeless(cmdOk);
+    services().stacking->SetTopmost(this, true);
+    txt->SetText(text);
+}
+
+void TextForm::GiveUpNewNote() {
+    if (!newNote_) {
+        return;
+    }
+    if (PendingPanel()) {
+        bar_.RemoveLastPanel();
+    }
+    newNote_ = false;
+    bar_.mnuNew->setEnabled(true);
+}
+
+void TextForm::SetReadOnlyLook() {
+    QPalette pal = txt->palette();
+    pal.setColor(QPalette::Base, palette().color(QPalette::Window));
+    txt->setPalette(pal);
+    txt->setReadOnly(true);
+    txt->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+}
+
+void TextForm::HideReminderAndPasswordRows() {
+    chkTime->hide();
+    txtTime->hide();
+    txtDate->hide();
+    chkPswd->hide();
+    txtPswd->hide();
+}
+
+void TextForm::ShowModeless(QWidget* focus) {
+    show();
+    activateWindow();
+    focus->setFocus(Qt::OtherFocusReason);
+}
+
+void TextForm::chkTime_Click() {
+    const QDateTime now = services().clock->Now();
+    txtDate->setText(services().dates->ShortDate(now.date()));
+    txtTime->setText(services().dates->TimeText(now.time()));
+    const bool ticked = chkTime->isChecked();
+    txtTime->setEnabled(ticked);
+    txtDate->setEnabled(ticked);
+    chkPswd->setEnabled(false);
+    if (!ticked) {
+        chkPswd->setEnabled(true);
+        txtDate->setText(kDatePlaceholder);
+        txtTime->setText(kTimePlaceholder);
+    }
+}
+
+void TextForm::chkPswd_Click() {
+    const bool ticked = chkPswd->isChecked();
+    txtPswd->setEnabled(ticked);
+    cnfPswd->setEnabled(ticked);
+    lbl->setEnabled(ticked);
+    chkTime->setEnabled(!ticked);
+    txtTime->setEnabled(!ticked);
+    txtDate->setEnabled(!ticked);
+    if (ticked) {
+        txtPswd->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void TextForm::cmdCan_Click() {
+    if (closing_) {
+        return;
+    }
+    if (cmdOk->text() == QLatin1String("Ok")) {
+        // Only the empty panel New made; a delete may have moved a stored note under it.
+        if (PendingPanel()) {
+            bar_.RemoveLastPanel();
+        }
+    }
+    bar_.mnuNew->setEnabled(true);
+    CloseWindow();
+}
+
+void TextForm::CheckDate() {
+    const QDate today = services().clock->Now().date();
+    if (StopMessage(QStringLiteral("The entered date isn't valid! Today is ") +
+                        services().dates->LongDate(today) + u'.',
+                    true)) {
+        txtDate->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void TextForm::CheckTime() {
+    const QTime now = services().clock->Now().time();
+    if (StopMessage(QStringLiteral("The entered time isn't valid! Now is ") +
+                        services().dates->TimeText(now) + u'.',
+                    true)) {
+        txtTime->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+} // namespace quillet

@@ -35,6 +35,7 @@ Application::~Application() {
 void Application::WireCommands() {
     notes_ = std::make_unique<NoteCommands>(*main_);
     QObject::connect(main_->mnuNew, &QAction::triggered, notes_.get(), &NoteCommands::mnuNew_Click);
+    reminders_ = new ReminderTimer(*main_);
 }
 
 void Application::Start() {

@@ -12,6 +12,7 @@
 #include "platform/stacking.h"
 #include "platform/trayicon.h"
 #include "platform/uptime.h"
+#include "reminders/remindertimer.h"
 #include "shared/services.h"
 #include "store/settingsstore.h"
 
@@ -47,6 +48,7 @@ private:
     std::unique_ptr<Main> main_;
     std::unique_ptr<DesktopIntegration> desktop_;
     std::unique_ptr<NoteCommands> notes_;
+    ReminderTimer* reminders_ = nullptr; // owned by the bar, whose timer it serves
 };
 
 // Shows the start of a bar loaded from `services` the way the program does: out of the

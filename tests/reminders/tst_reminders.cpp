@@ -1,0 +1,276 @@
+#include "reminders/remindertimer.h"
+#include "store/notekeys.h"
+#include "support/barrig.h"
+
+#include <QtTest>
+
+using namespace quillet;
+using quillet::test::BarRig;
+
+namespace {
+
+const QString kNot = QStringLiteral("Notes");
+const QString kTim = QStringLiteral("Times");
+const QDate kToday(2026, 12, 22);
+
+struct Fired {
+    int note;
+    QString text;
+    bool operator==(const Fired&) const = default;
+};
+
+// A loaded bar whose reminder windows are recorded instead of opened.
+class ReminderRig {
+public:
+    explicit ReminderRig(const QStringList& notes, const QStringList& records) {
+        for (int n = 1; n <= notes.size(); ++n) {
+            bar.store().WriteValue(kNot, NoteKey(n), notes[n - 1]);
+        }
+        for (int k = 1; k <= records.size(); ++k) {
+            bar.store().WriteValue(kTim, NoteKey(k), records[k - 1]);
+        }
+        bar.Load();
+        timer = new ReminderTimer(bar.bar(), [this](int n, const QString& text) {
+            fired.append({n, text});
+        });
+    }
+
+    void At(const QTime& time, const QDate& date = kToday) { bar.clock.Set({date, time}); }
+    void Tick() { timer->tmr_Timer(); }
+
+    // The records after the placeholder, in key order.
+    QStringList Records() {
+        QStringList out;
+        const int count = bar.store().CountKeys(kTim).value_or(0);
+        for (int k = 1; k < count; ++k) {
+            out << bar.store().ReadValue(kTim, NoteKey(k));
+        }
+        return out;
+    }
+
+    BarRig bar;
+    ReminderTimer* timer = nullptr;
+    QList<Fired> fired;
+};
+
+QString Record(const QString& date, const QString& time, int note) {
+    return ReminderRecord::Make(date, time, NoteKey(note));
+}
+
+QString Today(const QString& time, int note) {
+    return Record(QStringLiteral("12/22/2026"), time, note);
+}
+
+} // namespace
+
+class TestReminders final : public QObject {
+    Q_OBJECT
+private slots:
+    void firesWhenItsMomentHasCome_data() {
+        QTest::addColumn<QTime>("now");
+        QTest::addColumn<bool>("fires");
+        QTest::newRow("a millisecond early") << QTime(11, 59, 59, 999) << false;
+        QTest::newRow("start of its second") << QTime(12, 0, 0) << true;
+        QTest::newRow("end of its second") << QTime(12, 0, 0, 999) << true;
+        QTest::newRow("a second late") << QTime(12, 0, 1) << true;
+        QTest::newRow("hours late, the same day") << QTime(23, 59, 59, 999) << true;
+    }
+    void firesWhenItsMomentHasCome() {
+        QFETCH(QTime, now);
+        QFETCH(bool, fires);
+        ReminderRig rig({QStringLiteral("Dentist at noon")},
+                        {Today(QStringLiteral("12:00:00"), 1)});
+        rig.At(now);
+        rig.Tick();
+        const QList<Fired> expected{{1, QStringLiteral("Dentist at noon")}};
+        QCOMPARE(rig.fired, fires ? expected : QList<Fired>{});
+        QCOMPARE(rig.Records().size(), fires ? 0 : 1);
+    }
+
+    void firesOnceAndOnlyOnce() {
+        ReminderRig rig({QStringLiteral("Dentist")}, {Today(QStringLiteral("12:00:00"), 1)});
+        rig.At(QTime(11, 59, 59, 999));
+        rig.Tick();
+        QVERIFY(rig.fired.isEmpty());
+        rig.At(QTime(12, 0, 0));
+        rig.Tick();
+        rig.At(QTime(12, 0, 0, 10));
+        rig.Tick();
+        rig.At(QTime(12, 0, 1));
+        rig.Tick();
+        QCOMPARE(rig.fired, (QList<Fired>{{1, QStringLiteral("Dentist")}}));
+        QVERIFY(rig.Records().isEmpty());
+        QCOMPARE(rig.bar.store().ReadValue(kNot, NoteKey(1)), QStringLiteral("Dentist"));
+    }
+
+    // The date as any form the date rules accept names the same day as the editor's own form.
+    void readsTheDateInEveryAcceptedSpelling_data() {
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<bool>("fires");
+        QTest::newRow("the editor's form") << "3/5/2026" << true;
+        QTest::newRow("leading zeros") << "03/05/2026" << true;
+        QTest::newRow("ISO") << "2026-03-05" << true;
+        QTest::newRow("long form") << "Thursday, March 5, 2026" << true;
+        QTest::newRow("tomorrow, leading zeros") << "03/06/2026" << false;
+    }
+    void readsTheDateInEveryAcceptedSpelling() {
+        QFETCH(QString, date);
+        QFETCH(bool, fires);
+        ReminderRig rig({QStringLiteral("Call Anna")},
+                        {Record(date, QStringLiteral("09:05:00"), 1)});
+        rig.At(QTime(9, 5, 0), QDate(2026, 3, 5));
+        rig.Tick();
+        QCOMPARE(rig.fired.size(), fires ? 1 : 0);
+        QCOMPARE(rig.Records().size(), fires ? 0 : 1);
+    }
+
+    void removesUnseenWhatCannotComeAnyMore_data() {
+        QTest::addColumn<QString>("record");
+        QTest::newRow("yesterday") << Record(QStringLiteral("12/21/2026"), "23:59:59", 1);
+        QTest::newRow("yesterday, ISO") << Record(QStringLiteral("2026-12-21"), "12:00:00", 1);
+        QTest::newRow("last year") << Record(QStringLiteral("12/22/2025"), "12:00:00", 1);
+        QTest::newRow("empty") << QString();
+        QTest::newRow("short") << QStringLiteral("12:00:00, 001");
+        QTest::newRow("no date before the time") << QStringLiteral(" 12:00:00, 001");
+        QTest::newRow("no such day") << Record(QStringLiteral("2/30/2026"), "12:00:00", 1);
+        QTest::newRow("not a date") << Record(QStringLiteral("soon"), "12:00:00", 1);
+    }
+    void removesUnseenWhatCannotComeAnyMore() {
+        QFETCH(QString, record);
+        ReminderRig rig({QStringLiteral("Dentist")}, {record});
+        rig.At(QTime(12, 0, 0));
+        rig.Tick();
+        QVERIFY(rig.fired.isEmpty());
+        QVERIFY(rig.Records().isEmpty());
+        QCOMPARE(rig.bar.store().ReadValue(kNot, NoteKey(1)), QStringLiteral("Dentist"));
+    }
+
+    void removalMovesTheLastRecordInForTheNextTick() {
+        ReminderRig rig({QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("three")},
+                        {Today(QStringLiteral("12:00:00"), 1), Today(QStringLiteral("18:00:00"), 2),
+                         Today(QStringLiteral("11:00:00"), 3)});
+        rig.At(QTime(12, 0, 0));
+        rig.Tick();
+        QCOMPARE(rig.fired, (QList<Fired>{{1, QStringLiteral("one")}}));
+        QCOMPARE(rig.Records(), (QStringList{Today(QStringLiteral("11:00:00"), 3),
+                                             Today(QStringLiteral("18:00:00"), 2)}));
+        rig.Tick();
+        QCOMPARE(rig.fired,
+                 (QList<Fired>{{1, QStringLiteral("one")}, {3, QStringLiteral("three")}}));
+        QCOMPARE(rig.Records(), QStringList{Today(QStringLiteral("18:00:00"), 2)});
+    }
+
+    void twoDueInOneSecondOpenTwoWindows() {
+        ReminderRig rig(
+            {QStringLiteral("first"), QStringLiteral("second"), QStringLiteral("later")},
+            {Today(QStringLiteral("12:00:00"), 1), Today(QStringLiteral("12:00:00"), 2),
+             Today(QStringLiteral("18:00:00"), 3)});
+        rig.At(QTime(12, 0, 0, 500));
+        rig.Tick();
+        QCOMPARE(rig.fired,
+                 (QList<Fired>{{1, QStringLiteral("first")}, {2, QStringLiteral("second")}}));
+        QCOMPARE(rig.Records(), QStringList{Today(QStringLiteral("18:00:00"), 3)});
+    }
+
+    void aNoteWithoutTextHoldsBackNoOther() {
+        ReminderRig rig(
+            {QString(), QStringLiteral("shown")},
+            {Today(QStringLiteral("12:00:00"), 1), Today(QStringLiteral("12:00:00"), 2)});
+        rig.At(QTime(12, 0, 0));
+        rig.Tick();
+        QCOMPARE(rig.fired, (QList<Fired>{{2, QStringLiteral("shown")}}));
+        QCOMPARE(rig.Records(), QStringList{Today(QStringLiteral("12:00:00"), 1)});
+        rig.At(QTime(23, 59, 59));
+        rig.Tick();
+        QCOMPARE(rig.Records().size(), 1);
+        rig.At(QTime(0, 0, 0), kToday.addDays(1));
+        rig.Tick();
+        QVERIFY(rig.Records().isEmpty());
+        QCOMPARE(rig.fired.size(), 1);
+    }
+
+    void firedNoteTakesThePlainStyle() {
+        ReminderRig rig(
+            {QStringLiteral("Dentist"), QStringLiteral("later")},
+            {Today(QStringLiteral("12:00:00"), 1), Today(QStringLiteral("13:00:00"), 2)});
+        const NotePanel* fired = rig.bar.bar().Panel(1);
+        const NotePanel* waiting = rig.bar.bar().Panel(2);
+        QCOMPARE(fired->BackColor(), kReminderBack);
+        rig.At(QTime(12, 0, 0));
+        rig.Tick();
+        QCOMPARE(fired->BackColor(), ColourFromNumber(kDefaultNoteBack));
+        QCOMPARE(fired->ForeColor(), ColourFromNumber(kDefaultNoteText));
+        QCOMPARE(fired->toolTip(), QStringLiteral("Dentis..."));
+        QCOMPARE(waiting->BackColor(), kReminderBack);
+    }
+
+    void aNoteWithoutPanelStillPopsUp() {
+        ReminderRig rig({QStringLiteral("one")}, {});
+        rig.bar.store().WriteValue(kNot, NoteKey(2), QStringLiteral("no panel yet"));
+        rig.bar.store().WriteValue(kTim, NoteKey(1), Today(QStringLiteral("12:00:00"), 2));
+        rig.At(QTime(12, 0, 0));
+        rig.Tick();
+        QCOMPARE(rig.fired, (QList<Fired>{{2, QStringLiteral("no panel yet")}}));
+        QVERIFY(rig.Records().isEmpty());
+    }
+
+    void switchesItselfOffWhenNoRecordIsLeft() {
+        ReminderRig rig({QStringLiteral("Dentist")}, {Today(QStringLiteral("12:00:00"), 1)});
+        QVERIFY(rig.bar.bar().tmr.isActive());
+        rig.At(QTime(11, 0, 0));
+        rig.Tick();
+        QVERIFY(rig.bar.bar().tmr.isActive());
+        rig.At(QTime(12, 0, 0));
+        rig.Tick();
+        QVERIFY(rig.bar.bar().tmr.isActive());
+        rig.Tick();
+        QVERIFY(!rig.bar.bar().tmr.isActive());
+    }
+
+    void sleepsUntilTheNextSecondUnlessItRemovedARecord() {
+        ReminderRig rig(
+            {QStringLiteral("one"), QStringLiteral("two")},
+            {Today(QStringLiteral("12:00:00"), 1), Today(QStringLiteral("13:00:00"), 2)});
+        QTimer& tmr = rig.bar.bar().tmr;
+        rig.At(QTime(11, 59, 59, 250));
+        rig.Tick();
+        QCOMPARE(tmr.interval(), 750 + ReminderTimer::kPastTheSecondMs);
+        rig.At(QTime(12, 0, 0, 1));
+        rig.Tick();
+        QCOMPARE(rig.fired.size(), 1);
+        QCOMPARE(tmr.interval(), ReminderTimer::kLookAgainMs);
+        rig.Tick();
+        QCOMPARE(tmr.interval(), 999 + ReminderTimer::kPastTheSecondMs);
+        QVERIFY(tmr.isActive());
+    }
+
+    void aRecordSavedWithinTheSecondIsSeenAtTheNextTick() {
+        ReminderRig rig({QStringLiteral("one"), QStringLiteral("two")},
+                        {Today(QStringLiteral("13:00:00"), 1)});
+        rig.At(QTime(12, 0, 0));
+        rig.Tick();
+        rig.bar.store().WriteValue(kTim, NoteKey(2), Today(QStringLiteral("12:00:00"), 2));
+        rig.Tick();
+        QCOMPARE(rig.fired, (QList<Fired>{{2, QStringLiteral("two")}}));
+    }
+
+    void theYieldDoesNotReenterTheTick() {
+        ReminderRig rig({QStringLiteral("Dentist")}, {Today(QStringLiteral("12:00:00"), 1)});
+        rig.At(QTime(12, 0, 0));
+        QStringList seenInside;
+        QMetaObject::invokeMethod(
+            rig.timer,
+            [&] {
+                rig.Tick();
+                seenInside = rig.Records();
+            },
+            Qt::QueuedConnection);
+        rig.Tick();
+        QCOMPARE(seenInside, QStringList{Today(QStringLiteral("12:00:00"), 1)});
+        QCOMPARE(rig.fired.size(), 1);
+        QVERIFY(rig.Records().isEmpty());
+    }
+};
+
+QTEST_MAIN(TestReminders)
+#include "tst_reminders.moc"

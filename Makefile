@@ -9,7 +9,7 @@ BUILD_PACKAGES := cmake ninja-build g++ pkg-config qt6-base-dev libsodium-dev li
                   fonts-liberation2
 TEST_PACKAGES  := xvfb xauth openbox trayer xdotool x11-utils imagemagick desktop-file-utils
 FUZZ_PACKAGES  := clang libclang-rt-14-dev
-FUZZ_TARGETS   := store datetime records sealed
+FUZZ_TARGETS   := store datetime records sealed reminders
 FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc)
 

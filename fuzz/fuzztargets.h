@@ -12,6 +12,8 @@ int DateTimeText(const uint8_t* data, size_t size);
 int ReminderRecords(const uint8_t* data, size_t size);
 // Sealed note texts and password verifiers from a hostile store.
 int SealedText(const uint8_t* data, size_t size);
+// A tick of the reminder timer over hostile records at moments around them.
+int ReminderTick(const uint8_t* data, size_t size);
 
 struct Target {
     const char* name;
@@ -22,6 +24,7 @@ inline constexpr Target kTargets[] = {
     {"datetime", DateTimeText},
     {"records", ReminderRecords},
     {"sealed", SealedText},
+    {"reminders", ReminderTick},
 };
 
 } // namespace quillet::fuzz

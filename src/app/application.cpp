@@ -1,7 +1,7 @@
 #include "app/application.h"
 
-#include <QCoreApplication>
 #include <QAction>
+#include <QCoreApplication>
 
 namespace quillet {
 
@@ -27,7 +27,10 @@ Application::Application(const QString& storePath)
 
 Application::~Application() {
     // The commands' windows go before the bar they act on.
+    readEdit_.reset();
     notes_.reset();
+    deletes_.reset();
+    gate_.reset();
     desktop_.reset();
     main_.reset();
 }
@@ -36,6 +39,17 @@ void Application::WireCommands() {
     notes_ = std::make_unique<NoteCommands>(*main_);
     QObject::connect(main_->mnuNew, &QAction::triggered, notes_.get(), &NoteCommands::mnuNew_Click);
     reminders_ = new ReminderTimer(*main_);
+    gate_ = std::make_unique<PasswordGate>(*main_);
+    deletes_ = std::make_unique<DeleteCommands>(*main_, *gate_);
+    QObject::connect(main_->mnuDelete, &QAction::triggered, deletes_.get(),
+                     &DeleteCommands::mnuDelete_Click);
+    QObject::connect(main_->mnuDelAll, &QAction::triggered, deletes_.get(),
+                     &DeleteCommands::mnuDelAll_Click);
+    readEdit_ = std::make_unique<ReadEditCommands>(*main_, *gate_, *notes_);
+    QObject::connect(main_->mnuRead, &QAction::triggered, readEdit_.get(),
+                     &ReadEditCommands::mnuRead_Click);
+    QObject::connect(main_->mnuEdit, &QAction::triggered, readEdit_.get(),
+                     &ReadEditCommands::mnuEdit_Click);
 }
 
 void Application::Start() {

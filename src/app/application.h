@@ -2,8 +2,11 @@
 
 #include "bar/main.h"
 #include "desktop/desktopintegration.h"
-#include "platform/autostart.h"
+#include "editing/deletecommands.h"
 #include "editing/notecommands.h"
+#include "editing/passwordgate.h"
+#include "editing/readedit.h"
+#include "platform/autostart.h"
 #include "platform/clock.h"
 #include "platform/datetime.h"
 #include "platform/dialogs.h"
@@ -47,7 +50,10 @@ private:
     SettingsStore store_;
     std::unique_ptr<Main> main_;
     std::unique_ptr<DesktopIntegration> desktop_;
+    std::unique_ptr<PasswordGate> gate_;
+    std::unique_ptr<DeleteCommands> deletes_;
     std::unique_ptr<NoteCommands> notes_;
+    std::unique_ptr<ReadEditCommands> readEdit_;
     ReminderTimer* reminders_ = nullptr; // owned by the bar, whose timer it serves
 };
 

@@ -1,0 +1,17 @@
+// Prints, on two lines, the password verifier and the sealed text of a locked note, as the
+// program stores them, so a desktop test can start the bar on a store holding a locked note.
+#include "store/secrets.h"
+
+#include <cstdio>
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fputs("usage: quillet_sealnote PASSWORD TEXT\n", stderr);
+        return 2;
+    }
+    const QString password = QString::fromLocal8Bit(argv[1]);
+    const QString text = QString::fromLocal8Bit(argv[2]);
+    std::printf("%s\n%s\n", qPrintable(quillet::MakeVerifier(password)),
+                qPrintable(quillet::SealText(password, text)));
+    return 0;
+}

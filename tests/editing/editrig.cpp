@@ -1,0 +1,144 @@
+#include "editing/editrig.h"
+
+#include "shared/appstate.h"
+#include "store/notekeys.h"
+#include "store/secrets.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+#include <QtTest>
+
+namespace quillet::test {
+
+EditRig::EditRig() {
+    Wire();
+    CurrentNote = 0;
+    PromptState = PromptStateValue::NotLocked;
+}
+
+EditRig::~EditRig() {
+    Unwire();
+}
+
+void EditRig::Unwire() {
+    readEdit_.reset();
+    notes_.reset();
+    deletes_.reset();
+    gate_.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void EditRig::Wire() {
+    gate_ = std::make_unique<PasswordGate>(bar());
+    deletes_ = std::make_unique<DeleteCommands>(bar(), *gate_);
+    QObject::connect(bar().mnuDelete, &QAction::triggered, deletes_.get(),
+                     &DeleteCommands::mnuDelete_Click);
+    QObject::connect(bar().mnuDelAll, &QAction::triggered, deletes_.get(),
+                     &DeleteCommands::mnuDelAll_Click);
+    notes_ = std::make_unique<NoteCommands>(bar());
+    QObject::connect(bar().mnuNew, &QAction::triggered, notes_.get(), &NoteCommands::mnuNew_Click);
+    readEdit_ = std::make_unique<ReadEditCommands>(bar(), *gate_, *notes_);
+    QObject::connect(bar().mnuRead, &QAction::triggered, readEdit_.get(),
+                     &ReadEditCommands::mnuRead_Click);
+    QObject::connect(bar().mnuEdit, &QAction::triggered, readEdit_.get(),
+                     &ReadEditCommands::mnuEdit_Click);
+}
+
+void EditRig::Click(int n) {
+    Choose(bar().mnuRead, n);
+}
+
+void EditRig::Choose(QAction* item, int n) {
+    CurrentNote = qint16(n);
+    item->trigger();
+}
+
+TextForm* EditRig::New() {
+    bar().mnuNew->trigger();
+    return Editor();
+}
+
+void EditRig::Start(const QList<NoteSeed>& notes) {
+    SettingsStore& s = store();
+    s.WriteValue(kTim, NoteKey(0), QString());
+    for (int i = 0; i < notes.size(); ++i) {
+        const NoteSeed& n = notes[i];
+        const int number = i + 1;
+        if (n.password.isEmpty()) {
+            s.WriteValue(kNot, NoteKey(number), n.text);
+        } else {
+            s.WriteValue(kOpt, NoteKey(number), MakeVerifier(n.password, KdfCost::Minimal()));
+            s.WriteValue(kNot, NoteKey(number), SealText(n.password, n.text, KdfCost::Minimal()));
+        }
+        if (!n.reminderDate.isEmpty()) {
+            AppendRecord(n.reminderDate, n.reminderTime, number);
+        }
+    }
+    rig.Load();
+}
+
+void EditRig::AppendRecord(const QString& date, const QString& time, int note) {
+    const int key = store().CountKeys(kTim).value_or(0);
+    store().WriteValue(kTim, NoteKey(key), ReminderRecord::Make(date, time, NoteKey(note)));
+}
+
+void EditRig::Restart() {
+    Unwire();
+    rig.Restart();
+    Wire();
+    rig.Load();
+}
+
+PromptScript::PromptScript(PasswordGate& gate) {
+    QObject::connect(&gate, &PasswordGate::promptShown, &gate, [this](PasswordPrompt* p) {
+        ++shown;
+        prompts.append(p);
+        textsOnShow.append(p->txtKey->text());
+        if (steps_.isEmpty()) {
+            ++unexpected;
+        }
+        Step step = steps_.isEmpty() ? Cancel() : steps_.takeFirst();
+        QPointer<PasswordPrompt> guard(p);
+        QTimer::singleShot(0, p, [guard, step] {
+            if (guard) {
+                step(*guard);
+            }
+        });
+    });
+}
+
+PromptScript& PromptScript::Then(Step step) {
+    steps_.append(std::move(step));
+    return *this;
+}
+
+PromptScript::Step Enter(const QString& password) {
+    return [password](PasswordPrompt& p) {
+        QTest::keyClicks(p.txtKey, password);
+        QTest::mouseClick(p.cmd, Qt::LeftButton);
+    };
+}
+
+PromptScript::Step Cancel() {
+    return [](PasswordPrompt& p) { QTest::mouseClick(p.cmdCan, Qt::LeftButton); };
+}
+
+PanelLook LookOf(Main& bar, int n) {
+    NotePanel* p = bar.Panel(n);
+    return {p->GeometryTwips(), p->BackColor(), p->toolTip(), p->Canvas()};
+}
+
+BarLook LookOf(Main& bar) {
+    BarLook look;
+    for (int n = 1; n < bar.PanelCount(); ++n) {
+        look.panels.append(LookOf(bar, n));
+    }
+    look.stripHeight = bar.StripHeight();
+    look.arrows = bar.up->isVisibleTo(&bar);
+    return look;
+}
+
+} // namespace quillet::test

@@ -1,0 +1,109 @@
+#pragma once
+
+#include "editing/deletecommands.h"
+#include "editing/notecommands.h"
+#include "editing/notetextbox.h"
+#include "editing/passwordgate.h"
+#include "editing/passwordprompt.h"
+#include "editing/readedit.h"
+#include "editing/textform.h"
+#include "support/barrig.h"
+
+#include <QImage>
+#include <QList>
+#include <QRect>
+
+#include <functional>
+#include <memory>
+
+namespace quillet::test {
+
+// A note as a test stores it before start-up: its text, and either a password or a reminder.
+struct NoteSeed {
+    QString text;
+    QString password;     // locked when not empty: verifier plus sealed text
+    QString reminderDate; // with reminderTime, one record naming the note
+    QString reminderTime;
+};
+
+// A bar with the note commands wired to its menu items, as the program wires them.
+class EditRig {
+public:
+    EditRig();
+    ~EditRig();
+
+    Main& bar() { return rig.bar(); }
+    SettingsStore& store() { return rig.store(); }
+    PasswordGate& gate() { return *gate_; }
+    DeleteCommands& deletes() { return *deletes_; }
+    NoteCommands& notes() { return *notes_; }
+    // The shared editor while it is open.
+    TextForm* Editor() const { return notes_->OpenEditor(); }
+
+    // Writes the notes as numbers 1, 2, ... and starts the bar on them.
+    void Start(const QList<NoteSeed>& notes);
+    void AppendRecord(const QString& date, const QString& time, int note);
+    // A fresh bar on the same store file, as after a restart.
+    void Restart();
+    // What the bar does for a click on panel n, for a menu item on it, and for "New".
+    void Click(int n);
+    void Choose(QAction* item, int n);
+    TextForm* New();
+
+    BarRig rig;
+
+private:
+    void Wire();
+
+    void Unwire();
+
+    std::unique_ptr<PasswordGate> gate_;
+    std::unique_ptr<DeleteCommands> deletes_;
+    std::unique_ptr<NoteCommands> notes_;
+    std::unique_ptr<ReadEditCommands> readEdit_;
+};
+
+// Answers the password prompt: each time it shows, the next step runs once events are
+// delivered. A prompt the test did not expect is cancelled, so a test never hangs.
+class PromptScript {
+public:
+    using Step = std::function<void(PasswordPrompt&)>;
+    explicit PromptScript(PasswordGate& gate);
+    PromptScript& Then(Step step);
+
+    int shown = 0;
+    int unexpected = 0;
+    QList<PasswordPrompt*> prompts;
+    QStringList textsOnShow;
+
+private:
+    QList<Step> steps_;
+};
+
+// Steps for the script.
+PromptScript::Step Enter(const QString& password);
+PromptScript::Step Cancel();
+
+// What a panel shows, for comparing the bar before and after a command or a restart.
+struct PanelLook {
+    QRect geometry;
+    QColor back;
+    QString toolTip;
+    QImage canvas;
+    bool operator==(const PanelLook& o) const = default;
+};
+struct BarLook {
+    QList<PanelLook> panels; // 1..N
+    int stripHeight = 0;
+    bool arrows = false;
+    bool operator==(const BarLook& o) const = default;
+};
+BarLook LookOf(Main& bar);
+PanelLook LookOf(Main& bar, int n);
+
+inline const QString kOpt = QStringLiteral("Options");
+inline const QString kNot = QStringLiteral("Notes");
+inline const QString kTim = QStringLiteral("Times");
+
+} // namespace quillet::test
+Q_DECLARE_METATYPE(quillet::test::NoteSeed)

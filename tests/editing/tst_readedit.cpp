@@ -1,0 +1,264 @@
+#include "editing/editrig.h"
+#include "shared/appstate.h"
+#include "store/notekeys.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace quillet;
+using namespace quillet::test;
+
+namespace {
+
+QList<TextForm*> OpenEditors() {
+    QList<TextForm*> open;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* f = qobject_cast<TextForm*>(w); f && f->isVisible() && !f->IsClosing()) {
+            open.append(f);
+        }
+    }
+    return open;
+}
+
+// Every value of the store, to show that a command wrote nothing.
+QStringList Everything(SettingsStore& s) {
+    QStringList all;
+    for (const QString& section : {kOpt, kNot, kTim}) {
+        const int count = s.CountKeys(section).value_or(0);
+        all << QStringLiteral("%1:%2").arg(section).arg(count);
+        for (int k = 0; k <= count; ++k) {
+            all << s.ReadValue(section, NoteKey(k), QStringLiteral("<missing>"));
+        }
+    }
+    return all;
+}
+
+void Flush() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+} // namespace
+
+class TestReadEdit final : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup() { Flush(); }
+
+    void readShowsTheTextReadOnly_data() {
+        QTest::addColumn<NoteSeed>("note");
+        QTest::addColumn<bool>("dropText");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("plain") << NoteSeed{"Dentist at 3", {}, {}, {}} << false << "Dentist at 3";
+        QTest::newRow("reminder") << NoteSeed{"Call Bob", {}, "12/24/2026", "18:30:00"} << false
+                                  << "Call Bob";
+        QTest::newRow("locked") << NoteSeed{"PIN 1234", "pw", {}, {}} << false << "PIN 1234";
+        QTest::newRow("empty text") << NoteSeed{"", {}, {}, {}} << false << "";
+        QTest::newRow("unlocked, text missing")
+            << NoteSeed{"x", {}, {}, {}} << true << "Not found!";
+        QTest::newRow("locked, text missing") << NoteSeed{"x", "pw", {}, {}} << true << "";
+    }
+    void readShowsTheTextReadOnly() {
+        QFETCH(NoteSeed, note);
+        QFETCH(bool, dropText);
+        QFETCH(QString, shown);
+        EditRig rig;
+        rig.Start({NoteSeed{"first", {}, {}, {}}, note});
+        if (dropText) {
+            rig.store().DeleteKey(kNot, NoteKey(2));
+        }
+        rig.store().Commit();
+        const QStringList stored = Everything(rig.store());
+        const BarLook look = LookOf(rig.bar());
+        PromptScript script(rig.gate());
+        script.Then(Enter(note.password));
+
+        rig.Click(2);
+
+        QCOMPARE(script.shown, note.password.isEmpty() ? 0 : 1);
+        TextForm* form = rig.Editor();
+        QVERIFY(form);
+        QCOMPARE(form->txt->Text(), shown);
+        QCOMPARE(form->cmdOk->text(), QStringLiteral("Close"));
+        QVERIFY(form->txt->isReadOnly());
+        QCOMPARE(form->Label1->text(), QString());
+        QVERIFY(!form->chkTime->isVisible());
+        QVERIFY(!form->cmdCan->isVisible());
+        QVERIFY(!rig.rig.stacking.IsTopmost(form));
+        QCOMPARE(CurrentNote, qint16(2));
+        QCOMPARE(Everything(rig.store()), stored);
+        QVERIFY(!rig.store().HasPendingChanges());
+        QVERIFY(LookOf(rig.bar()) == look);
+        if (!dropText) {
+            rig.Restart();
+            QVERIFY(LookOf(rig.bar()) == look);
+        }
+    }
+
+    void editOpensTheNoteReadyToChange_data() {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QList<NoteSeed>>("notes");
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<QString>("time");
+        const NoteSeed other{"other", {}, "12/31/2026", "07:00:00"};
+        QTest::newRow("plain") << "en_US" << QList<NoteSeed>{other, {"Dentist", {}, {}, {}}}
+                               << "Date"
+                               << "Time";
+        QTest::newRow("reminder, 12-hour clock")
+            << "en_US" << QList<NoteSeed>{other, {"Dentist", {}, "12/24/2026", "14:05:00"}}
+            << "12/24/2026"
+            << "2:05:00 PM";
+        QTest::newRow("reminder, 24-hour clock")
+            << "de_DE" << QList<NoteSeed>{other, {"Dentist", {}, "24.12.2026", "14:05:00"}}
+            << "24.12.2026"
+            << "14:05:00";
+    }
+    void editOpensTheNoteReadyToChange() {
+        QFETCH(QString, locale);
+        QFETCH(QList<NoteSeed>, notes);
+        QFETCH(QString, date);
+        QFETCH(QString, time);
+        EditRig rig;
+        rig.rig.dates = DateTimeTexts(QLocale(locale));
+        rig.Start(notes);
+        rig.store().Commit();
+        const QStringList stored = Everything(rig.store());
+
+        rig.Choose(rig.bar().mnuEdit, 2);
+
+        TextForm* form = rig.Editor();
+        QVERIFY(form);
+        QCOMPARE(form->Note(), 2);
+        QCOMPARE(form->txt->Text(), QStringLiteral("Dentist"));
+        QCOMPARE(form->cmdOk->text(), QStringLiteral("Save"));
+        QCOMPARE(form->Label1->text(), QStringLiteral("Edit the note..."));
+        QVERIFY(form->cmdCan->isVisible());
+        QVERIFY(rig.rig.stacking.IsTopmost(form));
+        const bool reminder = date != QLatin1String("Date");
+        QCOMPARE(form->chkTime->isChecked(), reminder);
+        QVERIFY(!form->chkPswd->isChecked());
+        QCOMPARE(form->chkPswd->isEnabled(), !reminder);
+        QCOMPARE(form->txtDate->text(), date);
+        QCOMPARE(form->txtTime->text(), time);
+        QCOMPARE(form->txtDate->isEnabled(), reminder);
+        QCOMPARE(form->txtTime->isEnabled(), reminder);
+        if (!reminder) {
+            QCOMPARE(form->focusWidget(), form->txt);
+            QCOMPARE(form->txt->textCursor().position(), 7);
+        }
+        QCOMPARE(Everything(rig.store()), stored);
+    }
+
+    // Several records of one note: the one with the highest key is shown.
+    void editShowsTheLastRecordOfTheNote() {
+        EditRig rig;
+        rig.Start({{"one", {}, "12/24/2026", "09:00:00"}, {"two", {}, "12/30/2026", "10:00:00"}});
+        rig.AppendRecord("12/25/2026", "21:15:30", 1);
+        rig.Choose(rig.bar().mnuEdit, 1);
+        QCOMPARE(rig.Editor()->txtDate->text(), QStringLiteral("12/25/2026"));
+        QCOMPARE(rig.Editor()->txtTime->text(), QStringLiteral("9:15:30 PM"));
+    }
+
+    void editOfALockedNote() {
+        EditRig rig;
+        rig.Start({{"plain", {}, {}, {}}, {"the secret text", "pw", {}, {}}});
+        PromptScript script(rig.gate());
+        script.Then(Enter("pw"));
+        rig.Choose(rig.bar().mnuEdit, 2);
+        TextForm* form = rig.Editor();
+        QVERIFY(form);
+        QCOMPARE(form->txt->Text(), QStringLiteral("the secret text"));
+        QVERIFY(form->chkPswd->isChecked());
+        QVERIFY(form->txtPswd->isEnabled() && form->cnfPswd->isEnabled());
+        QVERIFY(form->txtPswd->text().isEmpty() && form->cnfPswd->text().isEmpty());
+        QVERIFY(!form->chkTime->isEnabled());
+        QVERIFY(!form->txtTime->isEnabled() && !form->txtDate->isEnabled());
+        QCOMPARE(form->focusWidget(), form->txtPswd);
+    }
+
+    void cancellingThePasswordOpensNothing_data() {
+        QTest::addColumn<bool>("edit");
+        QTest::newRow("read") << false;
+        QTest::newRow("edit") << true;
+    }
+    void cancellingThePasswordOpensNothing() {
+        QFETCH(bool, edit);
+        EditRig rig;
+        rig.Start({{"secret", "pw", {}, {}}});
+        PromptScript script(rig.gate());
+        script.Then(Enter("no")).Then(Cancel());
+        rig.Choose(edit ? rig.bar().mnuEdit : rig.bar().mnuRead, 1);
+        QCOMPARE(rig.Editor(), nullptr);
+        QVERIFY(OpenEditors().isEmpty());
+        QCOMPARE(script.shown, 2);
+    }
+
+    // A double click: the bar's click and double-click handlers each make the panel current and
+    // run Read, the second inside the first one's wait.
+    void doubleClickOnAPanel_data() {
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<bool>("cancel");
+        QTest::newRow("plain note") << "" << false;
+        QTest::newRow("locked, right password") << "pw" << false;
+        QTest::newRow("locked, cancel") << "pw" << true;
+    }
+    void doubleClickOnAPanel() {
+        QFETCH(QString, password);
+        QFETCH(bool, cancel);
+        EditRig rig;
+        rig.Start({{"one", {}, {}, {}}, {"two", password, {}, {}}});
+        PromptScript script(rig.gate());
+        script.Then([&](PasswordPrompt&) { rig.Click(2); });
+        script.Then(cancel ? Cancel() : Enter(password));
+        rig.Click(2);
+        if (password.isEmpty()) {
+            rig.Click(2);
+        }
+        Flush();
+        QCOMPARE(script.unexpected, 0);
+        if (cancel) {
+            QVERIFY(OpenEditors().isEmpty());
+            return;
+        }
+        const QList<TextForm*> open = OpenEditors();
+        QCOMPARE(open.size(), 1);
+        QCOMPARE(open[0]->txt->Text(), QStringLiteral("two"));
+        QCOMPARE(open[0]->cmdOk->text(), QStringLiteral("Close"));
+    }
+
+    // Read of one locked note waits; the user clicks another locked note and gives its
+    // password: that note is shown, never the first one.
+    void clickOnAnotherLockedNoteDuringTheWait() {
+        EditRig rig;
+        rig.Start({{"text two", "two", {}, {}}, {"text four", "four", {}, {}}});
+        PromptScript script(rig.gate());
+        script.Then([&](PasswordPrompt&) { rig.Click(2); });
+        script.Then(Enter("four"));
+        rig.Click(1);
+        Flush();
+        const QList<TextForm*> open = OpenEditors();
+        QCOMPARE(open.size(), 1);
+        QCOMPARE(open[0]->txt->Text(), QStringLiteral("text four"));
+        QCOMPARE(script.unexpected, 0);
+    }
+
+    // Read while a note is open in the edit view: one window, now showing the read note.
+    void readWhileEditingUsesTheOneWindow() {
+        EditRig rig;
+        rig.Start({{"one", {}, {}, {}}, {"two", {}, {}, {}}});
+        rig.Choose(rig.bar().mnuEdit, 1);
+        rig.Click(2);
+        Flush();
+        const QList<TextForm*> open = OpenEditors();
+        QCOMPARE(open.size(), 1);
+        QCOMPARE(open[0]->txt->Text(), QStringLiteral("two"));
+        QVERIFY(open[0]->txt->isReadOnly());
+    }
+};
+
+QTEST_MAIN(TestReadEdit)
+#include "tst_readedit.moc"

@@ -1,6 +1,7 @@
 #include "bar/main.h"
 
 #include "bar/artwork.h"
+#include "bar/motion.h"
 #include "platform/clock.h"
 #include "platform/screen.h"
 #include "platform/stacking.h"
@@ -40,12 +41,14 @@ QString Opt(const char* key) { return QString::fromLatin1(key); }
 
 Main::Main(const Services& services, QWidget* parent)
     : QWidget(parent), services_(services), painter_(Artwork::Clock(), Artwork::Key()),
-      tile_(Artwork::BackgroundTile()) {
+      tile_(Artwork::BackgroundTile()), imgPicture_(tile_),
+      player_(std::make_unique<TimedPlayer>()) {
     endProcess = [] { std::_Exit(0); };
     setupWindow();
     setupControls();
     setupTemplatePanel();
     setupMenus();
+    setupMouse();
 }
 
 Main::~Main() = default;
@@ -139,6 +142,7 @@ NotePanel* Main::AddPanel() {
     p->SetBorder(prev->HasBorder());
     p->setCursor(t->cursor());
     pic.push_back(p);
+    ConnectPanelMouse(p);
     return p;
 }
 
@@ -233,6 +237,7 @@ void Main::ApplyWindowGeometry() {
 
 void Main::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    WatchRepaints();
     Form_Paint();
     // The frame is known only once the window manager has framed the window.
     for (int ms : {0, 50, 250, 1000}) {
@@ -245,32 +250,6 @@ void Main::showEvent(QShowEvent* event) {
 }
 
 void Main::paintEvent(QPaintEvent*) {}
-
-void Main::TilePicture(PictureBox* target, const QImage& picture) {
-    if (picture.isNull() || picture.width() <= 0 || picture.height() <= 0) {
-        return;
-    }
-    const QRect t = target->GeometryTwips();
-    const qint64 w = PxToTwips(picture.width());
-    const qint64 h = PxToTwips(picture.height());
-    // 64-bit positions: a strip of a thousand notes is far taller than 32767 twips.
-    for (qint64 x = 0; x <= t.width(); x += w) {
-        for (qint64 y = 0; y <= t.height(); y += h) {
-            target->DrawPicture(picture, int(x), int(y));
-        }
-    }
-}
-
-void Main::PaintBarBackground(const QList<PictureBox*>& targets) {
-    if (!services_.store->ReadValue(kOptions, Opt("BC")).isEmpty()) {
-        return;
-    }
-    for (PictureBox* t : targets) {
-        TilePicture(t, tile_);
-    }
-}
-
-void Main::Form_Paint() { PaintBarBackground({mainpic, pic_bg}); }
 
 Main::StartEnd Main::Form_Load() {
     SettingsStore& store = *services_.store;
@@ -345,10 +324,8 @@ void Main::SlideIn(bool visible) {
         mnuHide_Click();
         return;
     }
-    show();
+    SlideOnScreen();
 }
-
-void Main::SlideOut() {}
 
 void Main::mnuHide_Click() {
     if (hideCommand) {

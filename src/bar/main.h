@@ -1,6 +1,7 @@
 #pragma once
 
 #include "bar/notepanel.h"
+#include "platform/picturefile.h"
 #include "shared/services.h"
 
 #include <QImage>
@@ -8,6 +9,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QAction;
@@ -16,6 +18,8 @@ class QMenu;
 class QToolButton;
 
 namespace quillet {
+
+class MotionPlayer;
 
 // The bar window "Notes": a narrow tool window hanging from the top-right corner of the screen
 // with one panel per note on a strip that scrolls and rolls inside it.
@@ -61,12 +65,41 @@ public:
     // Puts the bar at its place at the right screen edge (start-up step "place the window").
     void PlaceWindow();
 
+    // Scrolling and the slides (motion in steps of twips, shown by the motion player).
     void SlideIn(bool visible);
+    void SlideOut();
+    void down_MouseDown();
+    void down_MouseUp();
+    void up_MouseDown();
+    void up_MouseUp();
+    void mnuDes_Click();
+    // True while an arrow is held.
+    bool ScrollActive = false;
+    void SetMotionPlayer(std::unique_ptr<MotionPlayer> player);
+
+    // Mouse handling. The popups open with their right edge at the pointer.
+    void mainpic_MouseDown(Qt::MouseButton button, QPoint globalPos);
+    void pic_bg_MouseDown(Qt::MouseButton button, QPoint globalPos);
+    void pic_MouseDown(int n, Qt::MouseButton button, QPoint globalPos);
+    void pic_Click(int n);
+    void pic_DblClick(int n);
+    static void PopUpAt(QMenu* menu, QPoint globalPos);
+
+    // Appearance options.
     void mnuAOT_Click();
+    void mnuWP_Click();
+    void mnuCBC_Click();
+    void mnuNBC_Click();
+    void mnuNTC_Click();
+    void mnu3D_Click();
+    // Repaint of the bar window: papers mainpic and pic_bg.
+    void Form_Paint();
     // Papers the given surfaces with the wallpaper, the colour or the built-in tile.
     void PaintBarBackground(const QList<PictureBox*>& targets);
-    void TilePicture(PictureBox* target, const QImage& picture);
-    void SlideOut();
+    // Tiles the picture held by `img` over the target.
+    void TilePicture(PictureBox* target);
+    const PictureFileCache& Wallpapers() const { return wallpapers_; }
+
     void mnuHide_Click();
     // The hide command proper, given by the desktop integration that owns the tray icon.
     std::function<void()> hideCommand;
@@ -131,14 +164,25 @@ private:
     void setupControls();
     void setupMenus();
     void setupTemplatePanel();
+    void setupMouse();
+    void ConnectPanelMouse(NotePanel* panel);
+    void WatchRepaints();
     void ApplyWindowGeometry();
-    void Form_Paint();
+    void SlideOnScreen();
+    void Scroll(int stepTwips, std::function<bool()> atLimit);
+    void RenderMotion();
+    void HoldPicture(const QImage& picture);
+    bool RecolourPanels(const std::optional<QColor>& back, const std::optional<QColor>& text);
     bool RunTolerantSteps();
     StartEnd RunStoppingSteps();
 
     Services services_;
     PanelPainter painter_;
     QImage tile_;
+    QImage imgPicture_;
+    PictureFileCache wallpapers_;
+    std::unique_ptr<MotionPlayer> player_;
+    bool watchingRepaints_ = false;
     int leftTwips_ = 0;
     int heightTwips_ = 3195 + 420;
 };

@@ -39,6 +39,15 @@ QMenu* Submenu(QMenu* parent, const char* name, const char* caption) {
     return m;
 }
 
+// The action toggles its own mark before telling; the command decides from the old state and
+// sets the mark itself.
+void ConnectCheckCommand(Main* bar, QAction* item, void (Main::*command)()) {
+    QObject::connect(item, &QAction::triggered, bar, [bar, item, command] {
+        item->setChecked(!item->isChecked());
+        (bar->*command)();
+    });
+}
+
 } // namespace
 
 void Main::setupMenus() {
@@ -86,11 +95,13 @@ void Main::setupMenus() {
     connect(mnuExit, &QAction::triggered, this, &Main::mnuExit_Click);
     connect(mnuSExit, &QAction::triggered, this, &Main::mnuExit_Click);
     connect(mnuHide, &QAction::triggered, this, &Main::mnuHide_Click);
-    connect(mnuAOT, &QAction::triggered, this, [this] {
-        // The action toggled its own mark already; the command decides from the old state.
-        mnuAOT->setChecked(!mnuAOT->isChecked());
-        mnuAOT_Click();
-    });
+    ConnectCheckCommand(this, mnuAOT, &Main::mnuAOT_Click);
+    ConnectCheckCommand(this, mnu3D, &Main::mnu3D_Click);
+    ConnectCheckCommand(this, mnuDes, &Main::mnuDes_Click);
+    connect(mnuCBC, &QAction::triggered, this, &Main::mnuCBC_Click);
+    connect(mnuWP, &QAction::triggered, this, &Main::mnuWP_Click);
+    connect(mnuNBC, &QAction::triggered, this, &Main::mnuNBC_Click);
+    connect(mnuNTC, &QAction::triggered, this, &Main::mnuNTC_Click);
 }
 
 } // namespace quillet

@@ -30,6 +30,13 @@ void PictureBox::SetHeightTwips(int height) {
     SetGeometryTwips(QRect(twips_.x(), twips_.y(), twips_.width(), height));
 }
 
+void PictureBox::ApplyGeometry() {
+    const QRect px = TwipsToPx(twips_);
+    if (geometry() != px) {
+        setGeometry(px);
+    }
+}
+
 void PictureBox::SetBackColor(const QColor& colour) {
     back_ = colour;
     Clear();

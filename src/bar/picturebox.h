@@ -26,6 +26,10 @@ public:
     QRect GeometryTwips() const { return twips_; }
     void SetTopTwips(int top);
     void SetHeightTwips(int height);
+    // Moves the twips truth only; ApplyGeometry() puts the widget there. A motion moves many
+    // steps between two frames and shows only where they end.
+    void SetTopTwipsDeferred(int top) { twips_.moveTop(top); }
+    void ApplyGeometry();
 
     QColor BackColor() const { return back_; }
     // Clears the kept drawing to the new colour.

@@ -29,9 +29,20 @@ TextForm& NoteCommands::SharedEditor() {
     return *shared_;
 }
 
+bool NoteCommands::RaiseWritingEditor() const {
+    TextForm* open = OpenEditor();
+    if (!open || open->cmdOk->text() == QLatin1String("Close")) {
+        return false;
+    }
+    open->raise();
+    open->activateWindow();
+    return true;
+}
+
 void NoteCommands::mnuNew_Click() {
-    // One new note at a time: "New" is off while one is written.
-    if (TextForm* open = OpenEditor(); open && open->IsNewNote()) {
+    // One note written at a time: "New" is off while a new one is written, and an edit in
+    // progress is not thrown away for it either.
+    if (RaiseWritingEditor()) {
         return;
     }
     if (!HasRoomForNote(bar_, &bar_)) {

@@ -29,6 +29,10 @@ public:
     TextForm& SharedEditor();
     // The shared window while it is open; null otherwise.
     TextForm* OpenEditor() const;
+    // True when the shared window is open for writing (a new note or an edit) and was brought to
+    // the front instead: commands that would replace it wait until the user saved or cancelled,
+    // so nothing typed is thrown away by a click elsewhere on the bar.
+    bool RaiseWritingEditor() const;
 
     Main& bar() const { return bar_; }
 

@@ -16,9 +16,6 @@ namespace quillet {
 
 namespace {
 
-const QString kSectionOptions = kOptions;
-const QString kSectionNotes = kNotes;
-const QString kSectionTimes = kTimes;
 
 bool ReminderPasses(TextForm& form) {
     const DateTimeTexts& dates = *form.services().dates;
@@ -56,22 +53,22 @@ bool ReminderPasses(TextForm& form) {
 // An edited note keeps one reminder at most: its older records are emptied, and the reminder
 // timer removes empty records.
 void EmptyRemindersOf(SettingsStore& store, int k) {
-    const int count = store.CountKeys(kSectionTimes).value_or(0);
+    const int count = store.CountKeys(kTimes).value_or(0);
     for (int j = 0; j <= count; ++j) {
-        if (ReminderRecord::Names(store.ReadValue(kSectionTimes, NoteKey(j)), k)) {
-            store.WriteValue(kSectionTimes, NoteKey(j), QString());
+        if (ReminderRecord::Names(store.ReadValue(kTimes, NoteKey(j)), k)) {
+            store.WriteValue(kTimes, NoteKey(j), QString());
         }
     }
 }
 
 void AppendReminder(SettingsStore& store, const QString& record) {
-    auto count = store.CountKeys(kSectionTimes);
+    auto count = store.CountKeys(kTimes);
     if (!count) {
         // The next free key is the count of records, placeholder included.
-        store.WriteValue(kSectionTimes, NoteKey(0), QString());
+        store.WriteValue(kTimes, NoteKey(0), QString());
         count = 1;
     }
-    store.WriteValue(kSectionTimes, NoteKey(*count), record);
+    store.WriteValue(kTimes, NoteKey(*count), record);
 }
 
 void StoreReminder(TextForm& form, int k) {
@@ -81,11 +78,11 @@ void StoreReminder(TextForm& form, int k) {
     // The date stays as the user typed it: the reminder timer reads it back with the same rules
     // that accepted it here, whatever the spelling.
     AppendReminder(store, ReminderRecord::Make(form.txtDate->text(), form.txtTime->text(), NoteKey(k)));
-    store.DeleteKey(kSectionOptions, NoteKey(k));
+    store.DeleteKey(kOptions, NoteKey(k));
     if (!form.bar().tmr.isActive()) {
         form.bar().tmr.start();
     }
-    store.WriteValue(kSectionNotes, NoteKey(k), form.txt->Text());
+    store.WriteValue(kNotes, NoteKey(k), form.txt->Text());
 }
 
 void StoreLocked(TextForm& form, int k) {
@@ -93,10 +90,10 @@ void StoreLocked(TextForm& form, int k) {
     const KdfCost cost = form.services().kdf;
     QString password = form.txtPswd->text();
     QString text = form.txt->Text();
-    store.WriteValue(kSectionOptions, NoteKey(k), MakeVerifier(password, cost));
+    store.WriteValue(kOptions, NoteKey(k), MakeVerifier(password, cost));
     // Sealed under the password: the store never holds a locked note's text in a form that can
     // be read without it.
-    store.WriteValue(kSectionNotes, NoteKey(k), SealText(password, text, cost));
+    store.WriteValue(kNotes, NoteKey(k), SealText(password, text, cost));
     WipeSecret(password);
     WipeSecret(text);
     form.txtPswd->clear();
@@ -175,8 +172,8 @@ void StoreNote(TextForm& form, int k) {
     } else if (form.chkPswd->isChecked()) {
         StoreLocked(form, k);
     } else {
-        store.DeleteKey(kSectionOptions, NoteKey(k));
-        store.WriteValue(kSectionNotes, NoteKey(k), form.txt->Text());
+        store.DeleteKey(kOptions, NoteKey(k));
+        store.WriteValue(kNotes, NoteKey(k), form.txt->Text());
     }
     form.bar().RepaintPanel(k);
 }

@@ -56,8 +56,20 @@ QString ReadEditCommands::LoadText(const NoteGrant& grant) const {
     return opened ? std::move(*opened) : QString();
 }
 
+NoteGrant ReadEditCommands::PassGate() {
+    if (notes_.RaiseWritingEditor()) {
+        return {};
+    }
+    NoteGrant grant = gate_.AskNotePassword();
+    // The wait for a password delivers events: a note may have been opened for writing meanwhile.
+    if (!grant || notes_.RaiseWritingEditor()) {
+        return {};
+    }
+    return grant;
+}
+
 void ReadEditCommands::mnuRead_Click() {
-    const NoteGrant grant = gate_.AskNotePassword();
+    const NoteGrant grant = PassGate();
     if (!grant) {
         return;
     }
@@ -67,7 +79,7 @@ void ReadEditCommands::mnuRead_Click() {
 }
 
 void ReadEditCommands::mnuEdit_Click() {
-    const NoteGrant grant = gate_.AskNotePassword();
+    const NoteGrant grant = PassGate();
     if (!grant) {
         return;
     }

@@ -22,6 +22,8 @@ public:
     void mnuEdit_Click();
 
 private:
+    // The password gate, kept closed while a note is being written in the shared editor.
+    NoteGrant PassGate();
     // The note's text as the editor shows it: opened with the accepted password when locked.
     QString LoadText(const NoteGrant& grant) const;
     // Ticks the reminder row and fills it from the note's record with the highest key.

@@ -111,7 +111,9 @@ void TextForm::setupFields() {
 
     chkPswd = new QCheckBox(QStringLiteral("Open only with Password:"), client_);
     chkPswd->setObjectName(Name("chkPswd"));
-    Place(chkPswd, {120, 2160, 2175, 255});
+    // Designed 2175 wide for a narrower font; in ours the caption's colon would be cut off, so the
+    // box reaches on to the password field, which it does not cover.
+    Place(chkPswd, {120, 2160, 2280, 255});
     txtPswd = MakeField("txtPswd", QString(), {2400, 2160, 1395, 285});
 
     lbl = new QLabel(QStringLiteral("Confirm Password:"), client_);

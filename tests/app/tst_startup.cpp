@@ -15,9 +15,6 @@ using namespace quillet;
 using quillet::test::BarRig;
 
 namespace {
-const QString kOpt = QStringLiteral("Options");
-const QString kNot = QStringLiteral("Notes");
-const QString kTim = QStringLiteral("Times");
 } // namespace
 
 class TestStartup final : public QObject {
@@ -38,10 +35,10 @@ private slots:
         // What start-up wrote reaches the file when control goes back to the event loop.
         QTRY_VERIFY(!rig.store().HasPendingChanges());
         SettingsStore onDisk(rig.StorePath());
-        QCOMPARE(onDisk.ReadValue(kOpt, QStringLiteral("SCount")), QStringLiteral("1"));
-        QCOMPARE(onDisk.ReadValue(kOpt, QStringLiteral("Datum")), QStringLiteral("12/22/2026"));
-        QCOMPARE(onDisk.CountKeys(kTim), 1);
-        QCOMPARE(onDisk.ReadValue(kTim, NoteKey(0), QStringLiteral("missing")), QString());
+        QCOMPARE(onDisk.ReadValue(kOptions, QStringLiteral("SCount")), QStringLiteral("1"));
+        QCOMPARE(onDisk.ReadValue(kOptions, QStringLiteral("Datum")), QStringLiteral("12/22/2026"));
+        QCOMPARE(onDisk.CountKeys(kTimes), 1);
+        QCOMPARE(onDisk.ReadValue(kTimes, NoteKey(0), QStringLiteral("missing")), QString());
     }
 
     void startsAreCounted_data() {
@@ -56,17 +53,17 @@ private slots:
         QFETCH(QString, after);
         BarRig rig;
         if (!stored.isNull()) {
-            rig.store().WriteValue(kOpt, QStringLiteral("SCount"), stored);
+            rig.store().WriteValue(kOptions, QStringLiteral("SCount"), stored);
         }
         rig.Load();
-        QCOMPARE(rig.store().ReadValue(kOpt, QStringLiteral("SCount")), after);
+        QCOMPARE(rig.store().ReadValue(kOptions, QStringLiteral("SCount")), after);
     }
 
     void firstUseDateIsWrittenOnce() {
         BarRig rig;
-        rig.store().WriteValue(kOpt, QStringLiteral("Datum"), QStringLiteral("1/2/2025"));
+        rig.store().WriteValue(kOptions, QStringLiteral("Datum"), QStringLiteral("1/2/2025"));
         rig.Load();
-        QCOMPARE(rig.store().ReadValue(kOpt, QStringLiteral("Datum")), QStringLiteral("1/2/2025"));
+        QCOMPARE(rig.store().ReadValue(kOptions, QStringLiteral("Datum")), QStringLiteral("1/2/2025"));
     }
 
     void theBarHangsFromTheTopRight() {
@@ -95,13 +92,13 @@ private slots:
         QFETCH(bool, onTop);
         BarRig rig;
         if (!aot.isNull()) {
-            rig.store().WriteValue(kOpt, QStringLiteral("AOT"), aot);
+            rig.store().WriteValue(kOptions, QStringLiteral("AOT"), aot);
         }
         rig.Load();
         QCOMPARE(rig.bar().mnuAOT->isChecked(), onTop);
         QCOMPARE(rig.stacking.IsTopmost(&rig.bar()), onTop);
         if (onTop) {
-            QCOMPARE(rig.store().ReadValue(kOpt, QStringLiteral("AOT")), QStringLiteral("True"));
+            QCOMPARE(rig.store().ReadValue(kOptions, QStringLiteral("AOT")), QStringLiteral("True"));
         }
     }
 
@@ -117,8 +114,8 @@ private slots:
         QFETCH(QString, bc);
         QFETCH(bool, applied);
         BarRig rig;
-        rig.store().WriteValue(kOpt, QStringLiteral("BC"), bc);
-        rig.store().WriteValue(kOpt, QStringLiteral("Run"), QStringLiteral("1"));
+        rig.store().WriteValue(kOptions, QStringLiteral("BC"), bc);
+        rig.store().WriteValue(kOptions, QStringLiteral("Run"), QStringLiteral("1"));
         rig.Load();
         QCOMPARE(rig.bar().mainpic->BackColor() == QColor(0, 255, 0), applied);
         QCOMPARE(rig.bar().pic_bg->BackColor() == QColor(0, 255, 0), applied);
@@ -138,7 +135,7 @@ private slots:
         QFETCH(bool, checked);
         BarRig rig;
         if (!run.isNull()) {
-            rig.store().WriteValue(kOpt, QStringLiteral("Run"), run);
+            rig.store().WriteValue(kOptions, QStringLiteral("Run"), run);
         }
         rig.Load();
         QCOMPARE(rig.bar().mnuAutorun->isChecked(), checked);
@@ -157,9 +154,9 @@ private slots:
         QFETCH(QString, visible);
         QFETCH(int, end);
         BarRig rig;
-        rig.store().WriteValue(kNot, NoteKey(1), QStringLiteral("one"));
+        rig.store().WriteValue(kNotes, NoteKey(1), QStringLiteral("one"));
         if (!visible.isNull()) {
-            rig.store().WriteValue(kOpt, QStringLiteral("Visible"), visible);
+            rig.store().WriteValue(kOptions, QStringLiteral("Visible"), visible);
         }
         QCOMPARE(int(rig.Load()), end);
         QCOMPARE(rig.bar().PanelCount(), 2);
@@ -167,9 +164,9 @@ private slots:
 
     void restartBuildsTheSamePanels() {
         BarRig rig;
-        rig.store().WriteValue(kNot, NoteKey(1), QStringLiteral("first note"));
-        rig.store().WriteValue(kNot, NoteKey(2), QStringLiteral("second"));
-        rig.store().WriteValue(kOpt, NoteKey(2), QStringLiteral("verifier"));
+        rig.store().WriteValue(kNotes, NoteKey(1), QStringLiteral("first note"));
+        rig.store().WriteValue(kNotes, NoteKey(2), QStringLiteral("second"));
+        rig.store().WriteValue(kOptions, NoteKey(2), QStringLiteral("verifier"));
         rig.Load();
         QStringList before;
         for (int n = 1; n < rig.bar().PanelCount(); ++n) {
@@ -182,13 +179,13 @@ private slots:
             after << rig.bar().Panel(n)->toolTip();
         }
         QCOMPARE(after, before);
-        QCOMPARE(rig.store().ReadValue(kOpt, QStringLiteral("SCount")), QStringLiteral("2"));
+        QCOMPARE(rig.store().ReadValue(kOptions, QStringLiteral("SCount")), QStringLiteral("2"));
     }
 
     void exitCommitsAndEnds() {
         BarRig rig;
         rig.Load();
-        rig.store().WriteValue(kNot, NoteKey(1), QStringLiteral("just typed"));
+        rig.store().WriteValue(kNotes, NoteKey(1), QStringLiteral("just typed"));
         rig.bar().mnuExit->trigger();
         QCOMPARE(rig.exits, 1);
         QVERIFY(!rig.store().HasPendingChanges());

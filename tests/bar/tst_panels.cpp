@@ -11,9 +11,6 @@ using quillet::test::BarRig;
 
 namespace {
 
-const QString kOpt = QStringLiteral("Options");
-const QString kNot = QStringLiteral("Notes");
-const QString kTim = QStringLiteral("Times");
 
 // True when every pixel of `canvas` outside `except` has colour `c`.
 bool AllPixelsAre(const QImage& canvas, const QColor& c, const QRect& except = {}) {
@@ -44,7 +41,7 @@ QImage Region(const QImage& canvas, int x, int y, const QImage& like) {
 
 void SeedNotes(SettingsStore& s, int count) {
     for (int n = 1; n <= count; ++n) {
-        s.WriteValue(kNot, NoteKey(n), QStringLiteral("note %1").arg(n));
+        s.WriteValue(kNotes, NoteKey(n), QStringLiteral("note %1").arg(n));
     }
 }
 
@@ -72,11 +69,11 @@ private slots:
     void panelsTakeTheirStylesFromTheStore() {
         BarRig rig;
         SettingsStore& s = rig.store();
-        s.WriteValue(kNot, NoteKey(1), QStringLiteral("Dentist"));
-        s.WriteValue(kNot, NoteKey(2), QStringLiteral("Dinner"));
-        s.WriteValue(kNot, NoteKey(3), QStringLiteral("sealed"));
-        s.WriteValue(kTim, NoteKey(1), QStringLiteral("12/24/2026 18:30:00, 002"));
-        s.WriteValue(kOpt, NoteKey(3), QStringLiteral("verifier"));
+        s.WriteValue(kNotes, NoteKey(1), QStringLiteral("Dentist"));
+        s.WriteValue(kNotes, NoteKey(2), QStringLiteral("Dinner"));
+        s.WriteValue(kNotes, NoteKey(3), QStringLiteral("sealed"));
+        s.WriteValue(kTimes, NoteKey(1), QStringLiteral("12/24/2026 18:30:00, 002"));
+        s.WriteValue(kOptions, NoteKey(3), QStringLiteral("verifier"));
         rig.Load();
         Main& bar = rig.bar();
         QCOMPARE(bar.PanelCount(), 4);
@@ -116,8 +113,8 @@ private slots:
 
     void reminderPanelShowsTheClockPicture() {
         BarRig rig;
-        rig.store().WriteValue(kNot, NoteKey(1), QString());
-        rig.store().WriteValue(kTim, NoteKey(1), QStringLiteral("12/24/2026 18:30:00, 001"));
+        rig.store().WriteValue(kNotes, NoteKey(1), QString());
+        rig.store().WriteValue(kTimes, NoteKey(1), QStringLiteral("12/24/2026 18:30:00, 001"));
         rig.Load();
         const QImage clock = Artwork::Clock().convertToFormat(QImage::Format_RGB32);
         QCOMPARE(Region(rig.bar().Panel(1)->Canvas(), 27, 0, clock), clock);
@@ -125,9 +122,9 @@ private slots:
 
     void anEmptiedRecordLeavesThePanelPlain() {
         BarRig rig;
-        rig.store().WriteValue(kNot, NoteKey(1), QStringLiteral("x"));
-        rig.store().WriteValue(kTim, NoteKey(1), QString());
-        rig.store().WriteValue(kTim, NoteKey(2), QStringLiteral("12/24/2026 18:30:00, 004"));
+        rig.store().WriteValue(kNotes, NoteKey(1), QStringLiteral("x"));
+        rig.store().WriteValue(kTimes, NoteKey(1), QString());
+        rig.store().WriteValue(kTimes, NoteKey(2), QStringLiteral("12/24/2026 18:30:00, 004"));
         rig.Load();
         QCOMPARE(rig.bar().Panel(1)->BackColor(), QColor(0, 0, 160));
     }
@@ -135,9 +132,9 @@ private slots:
     void colourAndBorderOptionsApply() {
         BarRig rig;
         SeedNotes(rig.store(), 2);
-        rig.store().WriteValue(kOpt, QStringLiteral("NBC"), QString::number(0x00ff00));
-        rig.store().WriteValue(kOpt, QStringLiteral("NTC"), QString::number(0x0000ff));
-        rig.store().WriteValue(kOpt, QStringLiteral("3DBorder"), QStringLiteral("0"));
+        rig.store().WriteValue(kOptions, QStringLiteral("NBC"), QString::number(0x00ff00));
+        rig.store().WriteValue(kOptions, QStringLiteral("NTC"), QString::number(0x0000ff));
+        rig.store().WriteValue(kOptions, QStringLiteral("3DBorder"), QStringLiteral("0"));
         rig.Load();
         QCOMPARE(rig.bar().Panel(2)->BackColor(), QColor(0, 255, 0));
         QCOMPARE(rig.bar().Panel(2)->ForeColor(), QColor(255, 0, 0));
@@ -159,8 +156,8 @@ private slots:
         QFETCH(QString, value);
         BarRig rig;
         SeedNotes(rig.store(), 3);
-        rig.store().WriteValue(kOpt, key, value);
-        rig.store().WriteValue(kOpt, QStringLiteral("Visible"), QStringLiteral("True"));
+        rig.store().WriteValue(kOptions, key, value);
+        rig.store().WriteValue(kOptions, QStringLiteral("Visible"), QStringLiteral("True"));
         QCOMPARE(rig.Load(), Main::StartEnd::Early);
         QCOMPARE(rig.bar().PanelCount(), 1);
         QVERIFY(!rig.bar().mnuDelAll->isEnabled());
@@ -168,8 +165,8 @@ private slots:
 
     void missingTextGivesAnEmptyCaption() {
         BarRig rig;
-        rig.store().WriteValue(kNot, NoteKey(2), QStringLiteral("second"));
-        rig.store().WriteValue(kNot, QStringLiteral("zzz"), QStringLiteral("stray key"));
+        rig.store().WriteValue(kNotes, NoteKey(2), QStringLiteral("second"));
+        rig.store().WriteValue(kNotes, QStringLiteral("zzz"), QStringLiteral("stray key"));
         rig.Load();
         QCOMPARE(rig.bar().PanelCount(), 3);
         QCOMPARE(rig.bar().Panel(1)->toolTip(), QString());
@@ -217,11 +214,11 @@ private slots:
         SeedNotes(rig.store(), 1);
         rig.Load();
         Main& bar = rig.bar();
-        rig.store().WriteValue(kOpt, NoteKey(1), QStringLiteral("v"));
+        rig.store().WriteValue(kOptions, NoteKey(1), QStringLiteral("v"));
         QVERIFY(bar.RepaintPanel(1));
         QCOMPARE(bar.Panel(1)->toolTip(), QStringLiteral("Locked"));
-        rig.store().DeleteKey(kOpt, NoteKey(1));
-        rig.store().WriteValue(kNot, NoteKey(1), QStringLiteral("changed text"));
+        rig.store().DeleteKey(kOptions, NoteKey(1));
+        rig.store().WriteValue(kNotes, NoteKey(1), QStringLiteral("changed text"));
         QVERIFY(bar.RepaintPanel(1));
         QCOMPARE(bar.Panel(1)->toolTip(), QStringLiteral("change..."));
         QCOMPARE(bar.Panel(1)->BackColor(), QColor(0, 0, 160));

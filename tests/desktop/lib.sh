@@ -67,3 +67,48 @@ settle() {
 screenshot() { import -window root "$1"; }
 # Prints "r,g,b" of the pixel at x,y of a PNG.
 pixel() { convert "$1" -format '%[fx:int(255*p{'"$2"','"$3"'}.r)],%[fx:int(255*p{'"$2"','"$3"'}.g)],%[fx:int(255*p{'"$2"','"$3"'}.b)]' info:; }
+
+# Waits until the bar rests at the right screen edge and what it shows has not changed for
+# three looks in a row (a slide or a roll has ended); up to 15 s.
+wait_still() {
+    local id=$1 last="" now same=0 x y w h sw
+    sw=$(xdpyinfo | awk '/dimensions:/{split($2,a,"x"); print a[1]}')
+    for _ in $(seq 60); do
+        read -r x y w h < <(frame_geometry "$id")
+        now=$(import -window "$id" rgb:- 2>/dev/null | md5sum)
+        if [ "$((x + w))" == "$sw" ] && [ "$now" == "$last" ]; then
+            same=$((same + 1))
+            [ "$same" -ge 3 ] && return 0
+        else
+            same=0
+        fi
+        last=$now
+        sleep 0.25
+    done
+    return 1
+}
+
+# The screen position of a window's client area: "x y".
+client_origin() {
+    xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} END{print x, y}'
+}
+
+# The program's visible windows other than the bar: its popup menus. Prints "id x y w h".
+popups() {
+    local w
+    for w in $(xdotool search --onlyvisible --class quillet 2>/dev/null); do
+        [ "$(xdotool getwindowname "$w")" == "Notes" ] && continue
+        echo "$w $(xwininfo -id "$w" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} /Width:/{w=$NF} /Height:/{h=$NF} END{print x, y, w, h}')"
+    done
+}
+
+# Waits until a popup menu is shown; prints "id x y w h".
+wait_popup() {
+    local p
+    for _ in $(seq 100); do
+        p=$(popups | head -1)
+        if [ -n "$p" ]; then echo "$p"; return 0; fi
+        sleep 0.05
+    done
+    return 1
+}

@@ -5,7 +5,7 @@ source "$(dirname "$0")/lib.sh"
 : "${QUILLET_SEALNOTE:?QUILLET_SEALNOTE must name the note sealing helper}"
 
 new_profile
-{ read -r verifier; read -r sealed; } < <("$QUILLET_SEALNOTE" "opensesame" "Vault code 8093-XQ")
+{ read -r verifier; read -r sealed; } < <("$QUILLET_SEALNOTE" "sesame42" "Vault code 8093-XQ")
 cat > "$store" <<INI
 [Notes]
 001=Shopping
@@ -31,7 +31,7 @@ xdotool windowactivate --sync "$box" 2>/dev/null
 xdotool key Return
 wait_window Password >/dev/null || { fail "no fresh prompt"; finish; }
 sleep 0.3
-xdotool type --delay 30 "opensesame"
+xdotool type --delay 30 "sesame42"
 xdotool key Return
 wait_window Note >/dev/null || { fail "no read view after the right password"; finish; }
 sleep 0.5
@@ -39,7 +39,7 @@ kill -TERM "$quillet_pid"
 wait "$quillet_pid" 2>/dev/null
 lines=$(wc -l < "$profile/quillet.log")
 echo "ok: the program wrote $lines lines of output"
-for secret in "Vault code" "8093-XQ" "opensesame" "guessme1" "$verifier"; do
+for secret in "Vault code" "8093-XQ" "sesame42" "guessme1" "$verifier"; do
     grep -qF -- "$secret" "$profile/quillet.log" && fail "'$secret' in the output" \
         || echo "ok: '${secret:0:12}' not in the output"
 done

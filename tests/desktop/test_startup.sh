@@ -53,7 +53,7 @@ INI
 start_quillet
 id=$(wait_window Notes) || { fail "no bar window"; finish; }
 settle "$id"
-sleep 0.5
+wait_still "$id" || fail "the bar kept moving"
 read -r cx cy < <(xwininfo -id "$id" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} END{print x, y}')
 shot="$profile/styles.png"
 screenshot "$shot"

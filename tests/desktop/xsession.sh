@@ -13,12 +13,23 @@ cleanup() {
 }
 trap cleanup EXIT
 
-exec {fd}<> <(:)
-Xvfb -displayfd "$fd" -screen 0 "$QUILLET_SCREEN" -nolisten tcp -noreset >"$run_dir/xvfb.log" 2>&1 &
-pids+=($!)
+# Servers started at the same moment can race for the same display number and lose; the loser
+# exits at once, so try again.
 display=""
-for _ in $(seq 100); do
-    read -r -t 0.1 display <&"$fd" && break
+for _ in $(seq 5); do
+    exec {fd}<> <(:)
+    Xvfb -displayfd "$fd" -screen 0 "$QUILLET_SCREEN" -nolisten tcp -noreset >"$run_dir/xvfb.log" 2>&1 &
+    xvfb=$!
+    for _ in $(seq 100); do
+        read -r -t 0.1 display <&"$fd" && break
+        kill -0 "$xvfb" 2>/dev/null || break
+    done
+    if [ -n "$display" ]; then
+        pids+=("$xvfb")
+        break
+    fi
+    kill "$xvfb" 2>/dev/null
+    sleep 0.$((RANDOM % 5 + 1))
 done
 if [ -z "$display" ]; then
     echo "Xvfb did not start:"; cat "$run_dir/xvfb.log"; exit 1

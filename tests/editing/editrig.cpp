@@ -63,15 +63,15 @@ TextForm* EditRig::New() {
 
 void EditRig::Start(const QList<NoteSeed>& notes) {
     SettingsStore& s = store();
-    s.WriteValue(kTim, NoteKey(0), QString());
+    s.WriteValue(kTimes, NoteKey(0), QString());
     for (int i = 0; i < notes.size(); ++i) {
         const NoteSeed& n = notes[i];
         const int number = i + 1;
         if (n.password.isEmpty()) {
-            s.WriteValue(kNot, NoteKey(number), n.text);
+            s.WriteValue(kNotes, NoteKey(number), n.text);
         } else {
-            s.WriteValue(kOpt, NoteKey(number), MakeVerifier(n.password, KdfCost::Minimal()));
-            s.WriteValue(kNot, NoteKey(number), SealText(n.password, n.text, KdfCost::Minimal()));
+            s.WriteValue(kOptions, NoteKey(number), MakeVerifier(n.password, KdfCost::Minimal()));
+            s.WriteValue(kNotes, NoteKey(number), SealText(n.password, n.text, KdfCost::Minimal()));
         }
         if (!n.reminderDate.isEmpty()) {
             AppendRecord(n.reminderDate, n.reminderTime, number);
@@ -81,8 +81,8 @@ void EditRig::Start(const QList<NoteSeed>& notes) {
 }
 
 void EditRig::AppendRecord(const QString& date, const QString& time, int note) {
-    const int key = store().CountKeys(kTim).value_or(0);
-    store().WriteValue(kTim, NoteKey(key), ReminderRecord::Make(date, time, NoteKey(note)));
+    const int key = store().CountKeys(kTimes).value_or(0);
+    store().WriteValue(kTimes, NoteKey(key), ReminderRecord::Make(date, time, NoteKey(note)));
 }
 
 void EditRig::Restart() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "store/notekeys.h"
 #include "editing/deletecommands.h"
 #include "editing/notecommands.h"
 #include "editing/notetextbox.h"
@@ -101,9 +102,6 @@ struct BarLook {
 BarLook LookOf(Main& bar);
 PanelLook LookOf(Main& bar, int n);
 
-inline const QString kOpt = QStringLiteral("Options");
-inline const QString kNot = QStringLiteral("Notes");
-inline const QString kTim = QStringLiteral("Times");
 
 } // namespace quillet::test
 Q_DECLARE_METATYPE(quillet::test::NoteSeed)

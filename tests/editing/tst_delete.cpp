@@ -35,9 +35,9 @@ NoteSeed Seed(const QString& kind, const QString& text) {
 
 QStringList Records(SettingsStore& s) {
     QStringList out;
-    const int count = s.CountKeys(kTim).value_or(0);
+    const int count = s.CountKeys(kTimes).value_or(0);
     for (int k = 0; k < count; ++k) {
-        out << s.ReadValue(kTim, NoteKey(k));
+        out << s.ReadValue(kTimes, NoteKey(k));
     }
     return out;
 }
@@ -90,8 +90,8 @@ private slots:
         SettingsStore& s = rig.store();
         s.Commit();
         const BarLook before = LookOf(rig.bar());
-        const QString text5 = s.ReadValue(kNot, "005");
-        const QString lock5 = s.ReadValue(kOpt, "005");
+        const QString text5 = s.ReadValue(kNotes, "005");
+        const QString lock5 = s.ReadValue(kOptions, "005");
         const QStringList records5 = RecordsNaming(s, 5);
         const QStringList records3 = RecordsNaming(s, 3);
         const int commits = s.CommitCount();
@@ -111,14 +111,14 @@ private slots:
         QCOMPARE(after.panels[1].geometry, before.panels[1].geometry);
         QCOMPARE(after.stripHeight, before.stripHeight - 305);
 
-        QCOMPARE(s.ReadValue(kNot, "002"), text5);
-        QCOMPARE(s.ReadValue(kOpt, "002"), lock5);
+        QCOMPARE(s.ReadValue(kNotes, "002"), text5);
+        QCOMPARE(s.ReadValue(kOptions, "002"), lock5);
         QCOMPARE(RecordsNaming(s, 2), records5);
         QCOMPARE(RecordsNaming(s, 3), records3);
         QVERIFY(RecordsNaming(s, 5).isEmpty());
-        QCOMPARE(s.ReadValue(kNot, "005", "missing"), QStringLiteral("missing"));
-        QCOMPARE(s.ReadValue(kOpt, "005", "missing"), QStringLiteral("missing"));
-        QCOMPARE(s.CountKeys(kNot), 4);
+        QCOMPARE(s.ReadValue(kNotes, "005", "missing"), QStringLiteral("missing"));
+        QCOMPARE(s.ReadValue(kOptions, "005", "missing"), QStringLiteral("missing"));
+        QCOMPARE(s.CountKeys(kNotes), 4);
         QCOMPARE(CurrentNote, qint16(2));
 
         QCOMPARE(s.CommitCount(), commits + 1);
@@ -155,8 +155,8 @@ private slots:
         DeleteNote(rig, notes, "pw");
 
         const QString key = NoteKey(notes);
-        QCOMPARE(s.ReadValue(kNot, key, "missing"), QStringLiteral("missing"));
-        QCOMPARE(s.ReadValue(kOpt, key, "missing"), QStringLiteral("missing"));
+        QCOMPARE(s.ReadValue(kNotes, key, "missing"), QStringLiteral("missing"));
+        QCOMPARE(s.ReadValue(kOptions, key, "missing"), QStringLiteral("missing"));
         QVERIFY(RecordsNaming(s, notes).isEmpty());
         QCOMPARE(rig.bar().PanelCount(), notes);
         const BarLook after = LookOf(rig.bar());
@@ -164,7 +164,7 @@ private slots:
         if (notes > 1) {
             QCOMPARE(RecordsNaming(s, 1), otherRecords);
         }
-        QCOMPARE(s.ReadValue(kTim, "000", "missing"), QString());
+        QCOMPARE(s.ReadValue(kTimes, "000", "missing"), QString());
         QVERIFY(rig.bar().mnuDelAll->isEnabled());
         QCOMPARE(deleted.size(), 1);
         QCOMPARE(moved.size(), 0);
@@ -189,7 +189,7 @@ private slots:
 
         QCOMPARE(Records(s),
                  QStringList({"", "12/24/2026 12:00:00, 002", "12/24/2026 11:00:00, 004"}));
-        QCOMPARE(s.CountKeys(kTim), 3);
+        QCOMPARE(s.CountKeys(kTimes), 3);
         QCOMPARE(rig.bar().Panel(4)->BackColor(), kReminderBack);
         QCOMPARE(rig.bar().Panel(2)->BackColor(), kReminderBack);
         QCOMPARE(rig.bar().Panel(2)->toolTip(), QStringLiteral("five"));
@@ -212,7 +212,7 @@ private slots:
         QVERIFY(LookOf(rig.bar()) == before);
         QVERIFY(!rig.store().HasPendingChanges());
         QCOMPARE(rig.store().CommitCount(), commits);
-        QCOMPARE(rig.store().CountKeys(kNot), 3);
+        QCOMPARE(rig.store().CountKeys(kNotes), 3);
     }
 
     void deleteAll_data() {
@@ -229,7 +229,7 @@ private slots:
                          : n % 3 == 1 ? Reminder(QString::number(n), "12:00:00")
                                       : Plain(QString::number(n)));
         }
-        rig.store().WriteValue(kOpt, "NBC", "255");
+        rig.store().WriteValue(kOptions, "NBC", "255");
         rig.Start(seeds);
         rig.store().Commit();
         SettingsStore& s = rig.store();
@@ -253,13 +253,13 @@ private slots:
         if (!yes) {
             QVERIFY(LookOf(rig.bar()) == before);
             QVERIFY(!s.HasPendingChanges());
-            QCOMPARE(s.CountKeys(kNot), 40);
+            QCOMPARE(s.CountKeys(kNotes), 40);
             return;
         }
-        QCOMPARE(s.CountKeys(kNot), std::nullopt);
+        QCOMPARE(s.CountKeys(kNotes), std::nullopt);
         QCOMPARE(Records(s), QStringList({""}));
-        QCOMPARE(s.ReadValue(kOpt, "003", "missing"), QStringLiteral("missing"));
-        QCOMPARE(s.ReadValue(kOpt, "NBC"), QStringLiteral("255"));
+        QCOMPARE(s.ReadValue(kOptions, "003", "missing"), QStringLiteral("missing"));
+        QCOMPARE(s.ReadValue(kOptions, "NBC"), QStringLiteral("255"));
         QCOMPARE(rig.bar().PanelCount(), 1);
         QVERIFY(!rig.bar().up->isVisibleTo(&rig.bar()));
         QVERIFY(!rig.bar().down->isVisibleTo(&rig.bar()));
@@ -285,7 +285,7 @@ private slots:
         EditRig rig;
         rig.Start({Plain("one"), Plain("two"), Locked("three", "pw")});
         SettingsStore& s = rig.store();
-        const QString sealed3 = s.ReadValue(kNot, "003");
+        const QString sealed3 = s.ReadValue(kNotes, "003");
         TextForm* editor = rig.New();
         QVERIFY(editor);
         QCOMPARE(editor->Note(), 4);
@@ -297,18 +297,18 @@ private slots:
         QCOMPARE(moved[0], QVariantList({4, 2}));
         QCOMPARE(editor->Note(), 2);
         QCOMPARE(rig.bar().PanelCount(), 4);
-        QCOMPARE(s.ReadValue(kNot, "003"), sealed3);
+        QCOMPARE(s.ReadValue(kNotes, "003"), sealed3);
         if (save) {
             QTest::keyClicks(editor->txt, "fresh");
             QTest::mouseClick(editor->cmdOk, Qt::LeftButton);
-            QCOMPARE(s.ReadValue(kNot, "002"), QStringLiteral("fresh"));
+            QCOMPARE(s.ReadValue(kNotes, "002"), QStringLiteral("fresh"));
             QCOMPARE(rig.bar().Panel(2)->toolTip(), QStringLiteral("fresh"));
         } else {
             QTest::mouseClick(editor->cmdCan, Qt::LeftButton);
         }
         QVERIFY(rig.bar().mnuNew->isEnabled());
-        QCOMPARE(s.CountKeys(kNot), 3);
-        QCOMPARE(s.ReadValue(kNot, "003"), sealed3);
+        QCOMPARE(s.CountKeys(kNotes), 3);
+        QCOMPARE(s.ReadValue(kNotes, "003"), sealed3);
         const BarLook after = LookOf(rig.bar());
         rig.Restart();
         QVERIFY(LookOf(rig.bar()) == after);

@@ -15,9 +15,6 @@ using quillet::test::TypeInto;
 
 namespace {
 
-const QString kNot = QStringLiteral("Notes");
-const QString kTim = QStringLiteral("Times");
-const QString kOpt = QStringLiteral("Options");
 
 // What deleting note c does to note numbers, the store and the bar: the last note L (the last
 // panel) moves into number c, with its reminder records, and the last panel goes.
@@ -26,21 +23,21 @@ void DeleteNote(EditingRig& rig, int c) {
     SettingsStore& s = rig.store();
     const int last = bar.PanelCount() - 1;
     emit bar.noteDeleted(c);
-    s.WriteValue(kNot, NoteKey(c), s.ReadValue(kNot, NoteKey(last)));
-    for (int k = s.CountKeys(kTim).value_or(1) - 1; k >= 1; --k) {
-        if (ReminderRecord::Names(s.ReadValue(kTim, NoteKey(k)), c)) {
+    s.WriteValue(kNotes, NoteKey(c), s.ReadValue(kNotes, NoteKey(last)));
+    for (int k = s.CountKeys(kTimes).value_or(1) - 1; k >= 1; --k) {
+        if (ReminderRecord::Names(s.ReadValue(kTimes, NoteKey(k)), c)) {
             RemoveReminderRecord(s, k);
         }
     }
-    for (int k = 1; k < s.CountKeys(kTim).value_or(0); ++k) {
-        const QString record = s.ReadValue(kTim, NoteKey(k));
+    for (int k = 1; k < s.CountKeys(kTimes).value_or(0); ++k) {
+        const QString record = s.ReadValue(kTimes, NoteKey(k));
         if (ReminderRecord::Names(record, last)) {
-            s.WriteValue(kTim, NoteKey(k),
+            s.WriteValue(kTimes, NoteKey(k),
                          ReminderRecord::DateTimePartOf(record) + QStringLiteral(", ") +
                              NoteKey(c));
         }
     }
-    s.DeleteKey(kNot, NoteKey(last));
+    s.DeleteKey(kNotes, NoteKey(last));
     bar.RemoveLastPanel();
     if (last != c) {
         emit bar.noteMoved(last, c);
@@ -54,8 +51,8 @@ void DeleteNoteBesideTheNewOne(EditingRig& rig, int c) {
     Main& bar = rig.bar();
     SettingsStore& s = rig.store();
     const int last = bar.PanelCount() - 2;
-    s.WriteValue(kNot, NoteKey(c), s.ReadValue(kNot, NoteKey(last)));
-    s.DeleteKey(kNot, NoteKey(last));
+    s.WriteValue(kNotes, NoteKey(c), s.ReadValue(kNotes, NoteKey(last)));
+    s.DeleteKey(kNotes, NoteKey(last));
     bar.RepaintPanel(c);
     bar.RemoveLastPanel();
     bar.Panel(last)->SetBackColor(QColor(0, 0, 160));
@@ -70,9 +67,9 @@ void DeleteNoteBesideTheNewOne(EditingRig& rig, int c) {
 void DeleteAll(EditingRig& rig) {
     Main& bar = rig.bar();
     SettingsStore& s = rig.store();
-    s.DeleteSection(kNot);
-    s.DeleteSection(kTim);
-    s.WriteValue(kTim, NoteKey(0), QString());
+    s.DeleteSection(kNotes);
+    s.DeleteSection(kTimes);
+    s.WriteValue(kTimes, NoteKey(0), QString());
     while (bar.PanelCount() > 1) {
         bar.RemoveLastPanel();
     }
@@ -82,7 +79,7 @@ void DeleteAll(EditingRig& rig) {
 
 QStringList Notes(EditingRig& rig) {
     QStringList all;
-    const int count = rig.store().CountKeys(kNot).value_or(0);
+    const int count = rig.store().CountKeys(kNotes).value_or(0);
     for (int n = 1; n <= count + 1; ++n) {
         all << rig.Stored("Notes", NoteKey(n));
     }
@@ -113,7 +110,7 @@ private slots:
 
     void followsItsNoteWhenADeleteMovesIt() {
         EditingRig rig(3);
-        rig.store().WriteValue(kTim, NoteKey(1), QStringLiteral("12/24/2026 18:30:00, 003"));
+        rig.store().WriteValue(kTimes, NoteKey(1), QStringLiteral("12/24/2026 18:30:00, 003"));
         TextForm* form = rig.Edit(3);
         DeleteNote(rig, 1); // note 3 is now note 1
         QCOMPARE(form->Note(), 1);

@@ -218,9 +218,9 @@ private slots:
         SettingsStore& s = rig.store();
         auto apply = [&](const QString& what) {
             if (what.startsWith(QLatin1String("unlock"))) {
-                s.DeleteKey(kOpt, NoteKey(1));
+                s.DeleteKey(kOptions, NoteKey(1));
             } else {
-                s.WriteValue(kOpt, NoteKey(1), MakeVerifier("new", KdfCost::Minimal()));
+                s.WriteValue(kOptions, NoteKey(1), MakeVerifier("new", KdfCost::Minimal()));
             }
         };
         PromptScript script(rig.gate());
@@ -257,7 +257,7 @@ private slots:
         script.Then([&](PasswordPrompt& p) {
             if (what == QLatin1String("relock")) {
                 Enter("one")(p);
-                rig.store().WriteValue(kOpt, NoteKey(1), MakeVerifier("new", KdfCost::Minimal()));
+                rig.store().WriteValue(kOptions, NoteKey(1), MakeVerifier("new", KdfCost::Minimal()));
             } else {
                 CurrentNote = 2;
                 Enter("two")(p);
@@ -375,7 +375,7 @@ private slots:
         if (what == QLatin1String("other")) {
             QCOMPARE(probe.runs.size(), 1);
             QCOMPARE(probe.runs[0].note, 2);
-            const auto text = OpenText(probe.runs[0].password, rig.store().ReadValue(kNot, "002"));
+            const auto text = OpenText(probe.runs[0].password, rig.store().ReadValue(kNotes, "002"));
             QCOMPARE(text.value_or(QString()), QStringLiteral("text of 3"));
         } else {
             QCOMPARE(probe.abandoned, 1);

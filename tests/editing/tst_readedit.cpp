@@ -28,7 +28,7 @@ QList<TextForm*> OpenEditors() {
 // Every value of the store, to show that a command wrote nothing.
 QStringList Everything(SettingsStore& s) {
     QStringList all;
-    for (const QString& section : {kOpt, kNot, kTim}) {
+    for (const QString& section : {kOptions, kNotes, kTimes}) {
         const int count = s.CountKeys(section).value_or(0);
         all << QStringLiteral("%1:%2").arg(section).arg(count);
         for (int k = 0; k <= count; ++k) {
@@ -69,7 +69,7 @@ private slots:
         EditRig rig;
         rig.Start({NoteSeed{"first", {}, {}, {}}, note});
         if (dropText) {
-            rig.store().DeleteKey(kNot, NoteKey(2));
+            rig.store().DeleteKey(kNotes, NoteKey(2));
         }
         rig.store().Commit();
         const QStringList stored = Everything(rig.store());
@@ -246,17 +246,36 @@ private slots:
         QCOMPARE(script.unexpected, 0);
     }
 
-    // Read while a note is open in the edit view: one window, now showing the read note.
-    void readWhileEditingUsesTheOneWindow() {
+    // A click on another panel, Read, Edit or New while a note is being written must not throw
+    // away what was typed: the editor comes to the front and keeps its text and note.
+    void commandsWaitForTheNoteBeingWritten_data() {
+        QTest::addColumn<bool>("newNote");
+        QTest::newRow("edit view") << false;
+        QTest::newRow("new-note view") << true;
+    }
+    void commandsWaitForTheNoteBeingWritten() {
+        QFETCH(bool, newNote);
         EditRig rig;
         rig.Start({{"one", {}, {}, {}}, {"two", {}, {}, {}}});
-        rig.Choose(rig.bar().mnuEdit, 1);
-        rig.Click(2);
+        if (newNote) {
+            rig.bar().mnuNew->trigger();
+        } else {
+            rig.Choose(rig.bar().mnuEdit, 1);
+        }
         Flush();
-        const QList<TextForm*> open = OpenEditors();
+        QList<TextForm*> open = OpenEditors();
         QCOMPARE(open.size(), 1);
-        QCOMPARE(open[0]->txt->Text(), QStringLiteral("two"));
-        QVERIFY(open[0]->txt->isReadOnly());
+        QTest::keyClicks(open[0]->txt, QStringLiteral(" typed"));
+        const QString typed = open[0]->txt->Text();
+        rig.Click(2);
+        rig.Choose(rig.bar().mnuEdit, 2);
+        rig.bar().mnuNew->trigger();
+        Flush();
+        open = OpenEditors();
+        QCOMPARE(open.size(), 1);
+        QCOMPARE(open[0]->txt->Text(), typed);
+        QVERIFY(!open[0]->txt->isReadOnly());
+        QCOMPARE(rig.bar().PanelCount(), newNote ? 4 : 3);
     }
 };
 

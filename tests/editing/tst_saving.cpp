@@ -16,9 +16,6 @@ using quillet::test::TypeInto;
 
 namespace {
 
-const QString kNot = QStringLiteral("Notes");
-const QString kTim = QStringLiteral("Times");
-const QString kOpt = QStringLiteral("Options");
 
 const QString kDateRefused =
     QStringLiteral("The entered date isn't valid! Today is Tuesday, December 22, 2026.");
@@ -70,7 +67,7 @@ private slots:
     void newAddsAnEmptyPanelAndOpensTheEditor() {
         QFETCH(int, notes);
         EditingRig rig(notes);
-        rig.store().WriteValue(kOpt, QStringLiteral("NBC"), QStringLiteral("255"));
+        rig.store().WriteValue(kOptions, QStringLiteral("NBC"), QStringLiteral("255"));
         rig.bar().show();
         TextForm* form = rig.New();
         const int n = notes + 1;
@@ -134,7 +131,7 @@ private slots:
         QVERIFY(!rig.notes.OpenEditor());
         QCOMPARE(rig.Stored("Notes", NoteKey(2)), stored);
         QCOMPARE(rig.Stored("Options", NoteKey(2)), QString());
-        QCOMPARE(rig.store().CountKeys(kTim), 1);
+        QCOMPARE(rig.store().CountKeys(kTimes), 1);
         QVERIFY(rig.bar().mnuNew->isEnabled());
         NotePanel* panel = rig.bar().Panel(2);
         QCOMPARE(panel->toolTip(), caption);
@@ -176,10 +173,10 @@ private slots:
         QFETCH(QString, record);
         EditingRig rig;
         for (int j = 1; j <= records; ++j) {
-            rig.store().WriteValue(kTim, NoteKey(j), QStringLiteral("12/30/2026 10:00:00, 999"));
+            rig.store().WriteValue(kTimes, NoteKey(j), QStringLiteral("12/30/2026 10:00:00, 999"));
         }
         // A verifier left under the number is not the new note's: a reminder note has none.
-        rig.store().WriteValue(kOpt, NoteKey(1), QStringLiteral("stale"));
+        rig.store().WriteValue(kOptions, NoteKey(1), QStringLiteral("stale"));
         rig.bar().tmr.stop();
         TextForm* form = rig.New();
         QTest::keyClicks(form->txt, QStringLiteral("Dentist"));
@@ -191,9 +188,9 @@ private slots:
         Press(form->cmdOk);
         QVERIFY(rig.dialogs.messages.isEmpty());
         QCOMPARE(rig.Stored("Times", NoteKey(records + 1)), record);
-        QCOMPARE(rig.store().CountKeys(kTim), records + 2);
+        QCOMPARE(rig.store().CountKeys(kTimes), records + 2);
         QCOMPARE(rig.Stored("Notes", NoteKey(1)), QStringLiteral("Dentist"));
-        QCOMPARE(rig.store().ReadValue(kOpt, NoteKey(1), QStringLiteral("gone")),
+        QCOMPARE(rig.store().ReadValue(kOptions, NoteKey(1), QStringLiteral("gone")),
                  QStringLiteral("gone"));
         QVERIFY(rig.bar().tmr.isActive());
         NotePanel* panel = rig.bar().Panel(1);
@@ -373,8 +370,8 @@ private slots:
         QFETCH(bool, lockedAfter);
         QFETCH(QColor, ground);
         EditingRig rig(2);
-        rig.store().WriteValue(kTim, NoteKey(1), QStringLiteral("12/23/2026 18:30:00, 001"));
-        rig.store().WriteValue(kTim, NoteKey(2), QStringLiteral("12/23/2026 18:30:00, 002"));
+        rig.store().WriteValue(kTimes, NoteKey(1), QStringLiteral("12/23/2026 18:30:00, 001"));
+        rig.store().WriteValue(kTimes, NoteKey(2), QStringLiteral("12/23/2026 18:30:00, 002"));
         TextForm* form = rig.Edit(1);
         // As the edit command shows a note with a reminder.
         form->chkTime->setChecked(true);
@@ -408,10 +405,10 @@ private slots:
     // stores the text as it is and unlocks the note.
     void editOfALockedNote() {
         EditingRig rig(1);
-        rig.store().WriteValue(kOpt, NoteKey(1),
+        rig.store().WriteValue(kOptions, NoteKey(1),
                                MakeVerifier(QStringLiteral("old"), KdfCost::Minimal()));
         rig.store().WriteValue(
-            kNot, NoteKey(1),
+            kNotes, NoteKey(1),
             SealText(QStringLiteral("old"), QStringLiteral("secret"), KdfCost::Minimal()));
         TextForm* form = rig.Edit(1);
         form->txt->SetText(QStringLiteral("secret"));
@@ -423,7 +420,7 @@ private slots:
         Press(form->cmdOk);
         QCOMPARE(rig.dialogs.messages.size(), 1);
         QCOMPARE(rig.Stored("Notes", NoteKey(1)), QStringLiteral("secret"));
-        QCOMPARE(rig.store().ReadValue(kOpt, NoteKey(1), QStringLiteral("none")),
+        QCOMPARE(rig.store().ReadValue(kOptions, NoteKey(1), QStringLiteral("none")),
                  QStringLiteral("none"));
         QCOMPARE(rig.bar().Panel(1)->toolTip(), QStringLiteral("secret"));
     }
@@ -461,7 +458,7 @@ private slots:
         QVERIFY(!writing);
         QCOMPARE(rig.bar().PanelCount(), 2);
         QVERIFY(rig.bar().mnuNew->isEnabled());
-        QCOMPARE(rig.store().CountKeys(kNot), 1);
+        QCOMPARE(rig.store().CountKeys(kNotes), 1);
     }
 
     void noRoomBeyond999Notes() {

@@ -57,7 +57,7 @@ private slots:
         QTest::newRow("chkTime") << "chkTime" << QRect(120, 1800, 1935, 255);
         QTest::newRow("txtTime") << "txtTime" << QRect(1920, 1800, 1065, 285);
         QTest::newRow("txtDate") << "txtDate" << QRect(3000, 1800, 800, 285);
-        QTest::newRow("chkPswd") << "chkPswd" << QRect(120, 2160, 2175, 255);
+        QTest::newRow("chkPswd") << "chkPswd" << QRect(120, 2160, 2280, 255);
         QTest::newRow("txtPswd") << "txtPswd" << QRect(2400, 2160, 1395, 285);
         QTest::newRow("cnfPswd") << "cnfPswd" << QRect(2430, 2520, 1395, 285);
         QTest::newRow("Line1") << "Line1" << QRect(120, 2880, 3680, 15);

@@ -13,8 +13,6 @@ using quillet::test::TypeInto;
 
 namespace {
 
-const QString kNot = QStringLiteral("Notes");
-const QString kTim = QStringLiteral("Times");
 
 QList<TextForm*> ReminderWindows(const TextForm* except = nullptr) {
     QList<TextForm*> found;
@@ -41,8 +39,8 @@ class TestReminderWindows final : public QObject {
 private slots:
     void eachFiredReminderGetsAWindowOfItsOwn() {
         WiredRig rig(2);
-        rig.store().WriteValue(kTim, NoteKey(1), QStringLiteral("12/22/2026 12:00:00, 001"));
-        rig.store().WriteValue(kTim, NoteKey(2), QStringLiteral("12/22/2026 12:00:00, 002"));
+        rig.store().WriteValue(kTimes, NoteKey(1), QStringLiteral("12/22/2026 12:00:00, 001"));
+        rig.store().WriteValue(kTimes, NoteKey(2), QStringLiteral("12/22/2026 12:00:00, 002"));
         TextForm* editor = rig.Edit(2);
         rig.clock.Set({QDate(2026, 12, 22), QTime(12, 0, 1, 300)});
         rig.timer->tmr_Timer();
@@ -70,7 +68,7 @@ private slots:
         Press(windows[0]->cmdOk);
         FlushDeletes();
         QCOMPARE(ReminderWindows(editor).size(), 1);
-        QCOMPARE(rig.store().ReadValue(kNot, NoteKey(1)), QStringLiteral("note 1"));
+        QCOMPARE(rig.store().ReadValue(kNotes, NoteKey(1)), QStringLiteral("note 1"));
     }
 
     void aSavedReminderSwitchesTheTimerBackOn() {

@@ -9,8 +9,6 @@ using quillet::test::BarRig;
 
 namespace {
 
-const QString kNot = QStringLiteral("Notes");
-const QString kTim = QStringLiteral("Times");
 const QDate kToday(2026, 12, 22);
 
 struct Fired {
@@ -24,10 +22,10 @@ class ReminderRig {
 public:
     explicit ReminderRig(const QStringList& notes, const QStringList& records) {
         for (int n = 1; n <= notes.size(); ++n) {
-            bar.store().WriteValue(kNot, NoteKey(n), notes[n - 1]);
+            bar.store().WriteValue(kNotes, NoteKey(n), notes[n - 1]);
         }
         for (int k = 1; k <= records.size(); ++k) {
-            bar.store().WriteValue(kTim, NoteKey(k), records[k - 1]);
+            bar.store().WriteValue(kTimes, NoteKey(k), records[k - 1]);
         }
         bar.Load();
         timer = new ReminderTimer(bar.bar(), [this](int n, const QString& text) {
@@ -41,9 +39,9 @@ public:
     // The records after the placeholder, in key order.
     QStringList Records() {
         QStringList out;
-        const int count = bar.store().CountKeys(kTim).value_or(0);
+        const int count = bar.store().CountKeys(kTimes).value_or(0);
         for (int k = 1; k < count; ++k) {
-            out << bar.store().ReadValue(kTim, NoteKey(k));
+            out << bar.store().ReadValue(kTimes, NoteKey(k));
         }
         return out;
     }
@@ -100,7 +98,7 @@ private slots:
         rig.Tick();
         QCOMPARE(rig.fired, (QList<Fired>{{1, QStringLiteral("Dentist")}}));
         QVERIFY(rig.Records().isEmpty());
-        QCOMPARE(rig.bar.store().ReadValue(kNot, NoteKey(1)), QStringLiteral("Dentist"));
+        QCOMPARE(rig.bar.store().ReadValue(kNotes, NoteKey(1)), QStringLiteral("Dentist"));
     }
 
     // The date as any form the date rules accept names the same day as the editor's own form.
@@ -142,7 +140,7 @@ private slots:
         rig.Tick();
         QVERIFY(rig.fired.isEmpty());
         QVERIFY(rig.Records().isEmpty());
-        QCOMPARE(rig.bar.store().ReadValue(kNot, NoteKey(1)), QStringLiteral("Dentist"));
+        QCOMPARE(rig.bar.store().ReadValue(kNotes, NoteKey(1)), QStringLiteral("Dentist"));
     }
 
     void removalMovesTheLastRecordInForTheNextTick() {
@@ -206,8 +204,8 @@ private slots:
 
     void aNoteWithoutPanelStillPopsUp() {
         ReminderRig rig({QStringLiteral("one")}, {});
-        rig.bar.store().WriteValue(kNot, NoteKey(2), QStringLiteral("no panel yet"));
-        rig.bar.store().WriteValue(kTim, NoteKey(1), Today(QStringLiteral("12:00:00"), 2));
+        rig.bar.store().WriteValue(kNotes, NoteKey(2), QStringLiteral("no panel yet"));
+        rig.bar.store().WriteValue(kTimes, NoteKey(1), Today(QStringLiteral("12:00:00"), 2));
         rig.At(QTime(12, 0, 0));
         rig.Tick();
         QCOMPARE(rig.fired, (QList<Fired>{{2, QStringLiteral("no panel yet")}}));
@@ -249,7 +247,7 @@ private slots:
                         {Today(QStringLiteral("13:00:00"), 1)});
         rig.At(QTime(12, 0, 0));
         rig.Tick();
-        rig.bar.store().WriteValue(kTim, NoteKey(2), Today(QStringLiteral("12:00:00"), 2));
+        rig.bar.store().WriteValue(kTimes, NoteKey(2), Today(QStringLiteral("12:00:00"), 2));
         rig.Tick();
         QCOMPARE(rig.fired, (QList<Fired>{{2, QStringLiteral("two")}}));
     }

@@ -12,9 +12,6 @@
 using namespace quillet;
 
 namespace {
-const QString kOpt = QStringLiteral("Options");
-const QString kNot = QStringLiteral("Notes");
-const QString kTim = QStringLiteral("Times");
 
 void WriteFile(const QString& path, const QByteArray& bytes) {
     QFile f(path);
@@ -38,35 +35,35 @@ private slots:
 
     void freshStoreReadsAsMissing() {
         SettingsStore s(Path());
-        QCOMPARE(s.CountKeys(kNot), std::nullopt);
-        QCOMPARE(s.ReadValue(kOpt, QStringLiteral("SCount")), QString());
-        QCOMPARE(s.ReadValue(kOpt, QStringLiteral("NBC"), 10485760), QStringLiteral("10485760"));
-        QCOMPARE(s.ReadValue(kOpt, QStringLiteral("BC"), QStringLiteral("x")), QStringLiteral("x"));
-        QVERIFY(!s.DeleteKey(kOpt, QStringLiteral("nothing")));
+        QCOMPARE(s.CountKeys(kNotes), std::nullopt);
+        QCOMPARE(s.ReadValue(kOptions, QStringLiteral("SCount")), QString());
+        QCOMPARE(s.ReadValue(kOptions, QStringLiteral("NBC"), 10485760), QStringLiteral("10485760"));
+        QCOMPARE(s.ReadValue(kOptions, QStringLiteral("BC"), QStringLiteral("x")), QStringLiteral("x"));
+        QVERIFY(!s.DeleteKey(kOptions, QStringLiteral("nothing")));
         QVERIFY(!QFile::exists(Path()));
     }
 
     void storedEmptyValueIsNotMissing() {
         SettingsStore s(Path());
-        s.WriteValue(kOpt, QStringLiteral("NBC"), QString());
+        s.WriteValue(kOptions, QStringLiteral("NBC"), QString());
         // A default only stands in for a missing key, never for a stored empty text.
-        QCOMPARE(s.ReadValue(kOpt, QStringLiteral("NBC"), 5), QString());
-        QCOMPARE(s.CountKeys(kOpt), 1);
+        QCOMPARE(s.ReadValue(kOptions, QStringLiteral("NBC"), 5), QString());
+        QCOMPARE(s.CountKeys(kOptions), 1);
     }
 
     void writesCountsAndDeletes() {
         SettingsStore s(Path());
         for (int i = 0; i < 5; ++i) {
-            s.WriteValue(kTim, NoteKey(i), QString());
+            s.WriteValue(kTimes, NoteKey(i), QString());
         }
-        QCOMPARE(s.CountKeys(kTim), 5);
-        s.WriteValue(kTim, NoteKey(2), QStringLiteral("replaced"));
-        QCOMPARE(s.CountKeys(kTim), 5);
-        QVERIFY(s.DeleteKey(kTim, NoteKey(4)));
-        QCOMPARE(s.CountKeys(kTim), 4);
-        s.DeleteSection(kTim);
-        QCOMPARE(s.CountKeys(kTim), std::nullopt);
-        QCOMPARE(s.ReadValue(kTim, NoteKey(2)), QString());
+        QCOMPARE(s.CountKeys(kTimes), 5);
+        s.WriteValue(kTimes, NoteKey(2), QStringLiteral("replaced"));
+        QCOMPARE(s.CountKeys(kTimes), 5);
+        QVERIFY(s.DeleteKey(kTimes, NoteKey(4)));
+        QCOMPARE(s.CountKeys(kTimes), 4);
+        s.DeleteSection(kTimes);
+        QCOMPARE(s.CountKeys(kTimes), std::nullopt);
+        QCOMPARE(s.ReadValue(kTimes, NoteKey(2)), QString());
     }
 
     void valuesRoundTripThroughTheFile_data() {
@@ -87,12 +84,12 @@ private slots:
         QFETCH(QString, value);
         {
             SettingsStore s(Path());
-            s.WriteValue(kNot, NoteKey(1), value);
+            s.WriteValue(kNotes, NoteKey(1), value);
             QVERIFY(s.Commit());
         }
         SettingsStore again(Path());
         QVERIFY(again.LoadProblem().isEmpty());
-        QCOMPARE(again.ReadValue(kNot, NoteKey(1), QStringLiteral("missing")), value);
+        QCOMPARE(again.ReadValue(kNotes, NoteKey(1), QStringLiteral("missing")), value);
     }
 
     void handEditedFileReadsAsWritten() {
@@ -101,10 +98,10 @@ private slots:
                           "\n[Options]\nNBC=255\n  Visible  =  True  \n");
         SettingsStore s(Path());
         QVERIFY(s.LoadProblem().isEmpty());
-        QCOMPARE(s.ReadValue(kTim, NoteKey(1)), QStringLiteral("24.12.1999 18:30:00, 003"));
-        QCOMPARE(s.CountKeys(kTim), 2);
-        QCOMPARE(s.ReadValue(kOpt, QStringLiteral("Visible")), QStringLiteral("True"));
-        QCOMPARE(s.ReadValue(kOpt, QStringLiteral("NBC")), QStringLiteral("255"));
+        QCOMPARE(s.ReadValue(kTimes, NoteKey(1)), QStringLiteral("24.12.1999 18:30:00, 003"));
+        QCOMPARE(s.CountKeys(kTimes), 2);
+        QCOMPARE(s.ReadValue(kOptions, QStringLiteral("Visible")), QStringLiteral("True"));
+        QCOMPARE(s.ReadValue(kOptions, QStringLiteral("NBC")), QStringLiteral("255"));
     }
 
     void unreadableFileIsKeptAsideNeverOverwritten_data() {
@@ -125,8 +122,8 @@ private slots:
             QVERIFY(!s.LoadProblem().isEmpty());
             aside = s.SetAsidePath();
             QVERIFY(aside.contains(QLatin1String(".corrupt-")));
-            QCOMPARE(s.CountKeys(kNot), std::nullopt);
-            s.WriteValue(kOpt, QStringLiteral("SCount"), QStringLiteral("1"));
+            QCOMPARE(s.CountKeys(kNotes), std::nullopt);
+            s.WriteValue(kOptions, QStringLiteral("SCount"), QStringLiteral("1"));
             QVERIFY(s.Commit());
         }
         QCOMPARE(ReadFile(aside), bytes);
@@ -135,7 +132,7 @@ private slots:
 
     void fileIsPrivateToTheUser() {
         SettingsStore s(Path());
-        s.WriteValue(kNot, NoteKey(1), QStringLiteral("secret"));
+        s.WriteValue(kNotes, NoteKey(1), QStringLiteral("secret"));
         QVERIFY(s.Commit());
         struct stat st {};
         QCOMPARE(::stat(QFile::encodeName(Path()).constData(), &st), 0);
@@ -159,7 +156,7 @@ private slots:
             QCOMPARE(::chmod(QFile::encodeName(folder).constData(), mode_t(found)), 0);
         }
         SettingsStore s(Path());
-        s.WriteValue(kNot, NoteKey(1), QStringLiteral("secret"));
+        s.WriteValue(kNotes, NoteKey(1), QStringLiteral("secret"));
         QVERIFY(s.Commit());
         struct stat st {};
         QCOMPARE(::stat(QFile::encodeName(folder).constData(), &st), 0);
@@ -171,20 +168,20 @@ private slots:
     void writesOfOneCommandCommitTogether() {
         SettingsStore s(Path());
         for (int i = 1; i <= 999; ++i) {
-            s.WriteValue(kNot, NoteKey(i), QStringLiteral("note %1").arg(i));
-            QCOMPARE(s.ReadValue(kNot, NoteKey(i)), QStringLiteral("note %1").arg(i));
+            s.WriteValue(kNotes, NoteKey(i), QStringLiteral("note %1").arg(i));
+            QCOMPARE(s.ReadValue(kNotes, NoteKey(i)), QStringLiteral("note %1").arg(i));
         }
         QCOMPARE(s.CommitCount(), 0);
         QVERIFY(s.HasPendingChanges());
         QTRY_COMPARE(s.CommitCount(), 1);
         QVERIFY(!s.HasPendingChanges());
         SettingsStore again(Path());
-        QCOMPARE(again.CountKeys(kNot), 999);
+        QCOMPARE(again.CountKeys(kNotes), 999);
     }
 
     void failedCommitIsReportedOnceAndRetried() {
         SettingsStore s(Path());
-        s.WriteValue(kOpt, QStringLiteral("A"), QStringLiteral("1"));
+        s.WriteValue(kOptions, QStringLiteral("A"), QStringLiteral("1"));
         QVERIFY(s.Commit());
         QSignalSpy failed(&s, &SettingsStore::commitFailed);
         QSignalSpy recovered(&s, &SettingsStore::commitRecovered);
@@ -195,18 +192,18 @@ private slots:
                                               QFileDevice::ExeOwner);
             QSKIP("running as a user who can write to read-only folders (root)");
         }
-        s.WriteValue(kOpt, QStringLiteral("A"), QStringLiteral("2"));
+        s.WriteValue(kOptions, QStringLiteral("A"), QStringLiteral("2"));
         QVERIFY(!s.Commit());
-        s.WriteValue(kOpt, QStringLiteral("B"), QStringLiteral("3"));
+        s.WriteValue(kOptions, QStringLiteral("B"), QStringLiteral("3"));
         QVERIFY(!s.Commit());
         QCOMPARE(failed.size(), 1);
-        QCOMPARE(s.ReadValue(kOpt, QStringLiteral("A")), QStringLiteral("2"));
+        QCOMPARE(s.ReadValue(kOptions, QStringLiteral("A")), QStringLiteral("2"));
         QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                                   QFileDevice::ExeOwner));
         QVERIFY(s.Commit());
         QCOMPARE(recovered.size(), 1);
         SettingsStore again(Path());
-        QCOMPARE(again.ReadValue(kOpt, QStringLiteral("B")), QStringLiteral("3"));
+        QCOMPARE(again.ReadValue(kOptions, QStringLiteral("B")), QStringLiteral("3"));
     }
 
     void noteKeys_data() {
@@ -249,14 +246,14 @@ private slots:
         QFETCH(int, remove);
         QFETCH(QStringList, after);
         SettingsStore s(Path());
-        s.WriteValue(kTim, NoteKey(0), QString());
+        s.WriteValue(kTimes, NoteKey(0), QString());
         for (int i = 1; i <= 3; ++i) {
-            s.WriteValue(kTim, NoteKey(i), QStringLiteral("r%1").arg(i));
+            s.WriteValue(kTimes, NoteKey(i), QStringLiteral("r%1").arg(i));
         }
         RemoveReminderRecord(s, remove);
-        QCOMPARE(s.CountKeys(kTim), int(after.size()));
+        QCOMPARE(s.CountKeys(kTimes), int(after.size()));
         for (int i = 0; i < after.size(); ++i) {
-            QCOMPARE(s.ReadValue(kTim, NoteKey(i), QStringLiteral("missing")), after[i]);
+            QCOMPARE(s.ReadValue(kTimes, NoteKey(i), QStringLiteral("missing")), after[i]);
         }
     }
 };

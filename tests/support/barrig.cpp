@@ -24,6 +24,9 @@ void BarRig::Make() {
     services_.kdf = KdfCost::Minimal();
     main_ = std::make_unique<Main>(services_);
     main_->endProcess = [this] { ++exits; };
+    auto instant = std::make_unique<InstantPlayer>();
+    player = instant.get();
+    main_->SetMotionPlayer(std::move(instant));
 }
 
 Main& BarRig::Restart() {
@@ -31,6 +34,8 @@ Main& BarRig::Restart() {
     return *main_;
 }
 
-Main::StartEnd BarRig::Load() { return main_->Form_Load(); }
+Main::StartEnd BarRig::Load() {
+    return main_->Form_Load();
+}
 
 } // namespace quillet::test

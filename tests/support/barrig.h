@@ -1,6 +1,7 @@
 #pragma once
 
 #include "bar/main.h"
+#include "bar/motion.h"
 #include "platform/datetime.h"
 #include "platform/fakes/fakeclock.h"
 #include "platform/fakes/fakestacking.h"
@@ -16,7 +17,7 @@
 namespace quillet::test {
 
 // A bar on a temporary store with fake clock, dialogs, stacking and a 1024 x 768 screen.
-// Exits are recorded instead of ending the test process.
+// Exits are recorded instead of ending the test process; motions play at once.
 class BarRig {
 public:
     // On a store of its own in a temporary folder, or on the given file.
@@ -40,6 +41,8 @@ public:
     FixedScreen screen;
     DateTimeTexts dates{QLocale(QStringLiteral("en_US"))};
     int exits = 0;
+    // Motions happen at once; the bar owns it, a restart makes a new one.
+    InstantPlayer* player = nullptr;
 
 private:
     void Make();

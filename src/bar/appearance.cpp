@@ -1,0 +1,199 @@
+#include "bar/main.h"
+#include "platform/dialogs.h"
+#include "platform/twips.h"
+#include "store/notekeys.h"
+#include "store/settingsstore.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QFileInfo>
+#include <QLabel>
+#include <QTimer>
+#include <QWindow>
+
+namespace quillet {
+
+namespace {
+
+const QString kWallpaperFilter =
+    QStringLiteral("Pictures (*.bmp; *.jpg; *.gif)|*.bmp; *.jpg; *.gif");
+
+QString Opt(const char* key) {
+    return QString::fromLatin1(key);
+}
+
+QColor Opaque(const QColor& c) {
+    return QColor(c.red(), c.green(), c.blue());
+}
+
+// Every time the window system shows part of the bar again, the bar is papered anew. The
+// exposures of one burst of events make one repaint.
+class RepaintWatcher final : public QObject {
+public:
+    explicit RepaintWatcher(Main* bar) : QObject(bar), bar_(bar) {}
+
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Expose && !pending_) {
+            pending_ = true;
+            QTimer::singleShot(0, this, [this] {
+                pending_ = false;
+                if (bar_->isVisible()) {
+                    bar_->Form_Paint();
+                }
+            });
+        }
+        return false;
+    }
+
+private:
+    Main* bar_;
+    bool pending_ = false;
+};
+
+} // namespace
+
+void Main::WatchRepaints() {
+    if (watchingRepaints_ || !windowHandle()) {
+        return;
+    }
+    windowHandle()->installEventFilter(new RepaintWatcher(this));
+    watchingRepaints_ = true;
+}
+
+void Main::Form_Paint() {
+    PaintBarBackground({mainpic, pic_bg});
+}
+
+void Main::HoldPicture(const QImage& picture) {
+    imgPicture_ = picture;
+    // The holder is never shown; it only tells the picture's natural size.
+    if (!img->pixmap().isNull()) {
+        img->clear();
+    }
+    img->resize(picture.size());
+}
+
+void Main::TilePicture(PictureBox* target) {
+    const QImage& picture = imgPicture_;
+    if (picture.isNull() || picture.width() <= 0 || picture.height() <= 0) {
+        return;
+    }
+    const QRect t = target->GeometryTwips();
+    const qint64 w = PxToTwips(picture.width());
+    const qint64 h = PxToTwips(picture.height());
+    // 64-bit positions: a strip of a thousand notes is far taller than 32767 twips.
+    for (qint64 x = 0; x <= t.width(); x += w) {
+        for (qint64 y = 0; y <= t.height(); y += h) {
+            target->DrawPicture(picture, int(x), int(y));
+        }
+    }
+}
+
+void Main::PaintBarBackground(const QList<PictureBox*>& targets) {
+    const SettingsStore& store = *services_.store;
+    const QString options = kOptions;
+    const QString wallpaper = store.ReadValue(options, Opt("BG"));
+    std::optional<QImage> picture;
+    if (!wallpaper.isEmpty()) {
+        picture = wallpapers_.Load(wallpaper);
+    }
+    if (!picture) {
+        // No wallpaper to show: the chosen colour stays, else the built-in tile.
+        if (!store.ReadValue(options, Opt("BC")).isEmpty()) {
+            return;
+        }
+        picture = tile_;
+    }
+    HoldPicture(*picture);
+    for (PictureBox* t : targets) {
+        TilePicture(t);
+    }
+}
+
+void Main::mnuWP_Click() {
+    const QString file = services_.dialogs->ChooseOpenFile(this, kWallpaperFilter);
+    if (file.isEmpty()) {
+        return;
+    }
+    const QString path = QFileInfo(file).absoluteFilePath();
+    // A picture that cannot be read leaves the held one; the choice is remembered all the same.
+    if (const auto picture = wallpapers_.Load(path)) {
+        HoldPicture(*picture);
+    }
+    TilePicture(mainpic);
+    TilePicture(pic_bg);
+    SettingsStore& store = *services_.store;
+    store.WriteValue(kOptions, Opt("BG"), path);
+    store.DeleteKey(kOptions, Opt("BC"));
+}
+
+void Main::mnuCBC_Click() {
+    const auto chosen = services_.dialogs->ChooseColor(this, mainpic->BackColor());
+    if (!chosen) {
+        return;
+    }
+    const QColor c = Opaque(*chosen);
+    mainpic->SetBackColor(c);
+    pic_bg->SetBackColor(c);
+    SettingsStore& store = *services_.store;
+    store.WriteValue(kOptions, Opt("BC"), QString::number(NumberFromColour(c)));
+    store.DeleteKey(kOptions, Opt("BG"));
+}
+
+bool Main::RecolourPanels(const std::optional<QColor>& back, const std::optional<QColor>& text) {
+    const SettingsStore& store = *services_.store;
+    const auto plainBack = back ? back : ReadColour(store, Opt("NBC"), kDefaultNoteBack);
+    const auto plainText = text ? text : ReadColour(store, Opt("NTC"), kDefaultNoteText);
+    if (!plainBack || !plainText) {
+        return false;
+    }
+    // The template takes the new colour too, so that panels made later follow it.
+    NotePanel* t = pic[0];
+    if (text) {
+        t->SetForeColor(*text);
+    }
+    back ? t->SetBackColor(*back) : t->Clear();
+    for (int i = 1; i < PanelCount(); ++i) {
+        NotePanel* p = pic[size_t(i)];
+        if (text) {
+            p->SetForeColor(*text);
+        }
+        painter_.Paint(*p, StyleFromStore(store, i), *plainBack, *plainText,
+                       store.ReadValue(kNotes, NoteKey(i)));
+    }
+    return true;
+}
+
+void Main::mnuNBC_Click() {
+    const auto current = ReadColour(*services_.store, Opt("NBC"), kDefaultNoteBack);
+    const auto chosen =
+        services_.dialogs->ChooseColor(this, current.value_or(ColourFromNumber(kDefaultNoteBack)));
+    if (!chosen || !RecolourPanels(Opaque(*chosen), std::nullopt)) {
+        return;
+    }
+    services_.store->WriteValue(kOptions, Opt("NBC"),
+                                QString::number(NumberFromColour(Opaque(*chosen))));
+}
+
+void Main::mnuNTC_Click() {
+    const auto current = ReadColour(*services_.store, Opt("NTC"), kDefaultNoteText);
+    const auto chosen =
+        services_.dialogs->ChooseColor(this, current.value_or(ColourFromNumber(kDefaultNoteText)));
+    if (!chosen || !RecolourPanels(std::nullopt, Opaque(*chosen))) {
+        return;
+    }
+    services_.store->WriteValue(kOptions, Opt("NTC"),
+                                QString::number(NumberFromColour(Opaque(*chosen))));
+}
+
+void Main::mnu3D_Click() {
+    const bool on = !mnu3D->isChecked();
+    for (NotePanel* p : pic) {
+        p->SetBorder(on);
+    }
+    services_.store->WriteValue(kOptions, Opt("3DBorder"),
+                                on ? QStringLiteral("1") : QStringLiteral("0"));
+    mnu3D->setChecked(on);
+}
+
+} // namespace quillet

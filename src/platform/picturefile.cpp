@@ -1,0 +1,89 @@
+#include "platform/picturefile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace quillet {
+
+namespace {
+
+bool IsWantedFormat(const QByteArray& format) {
+    return format == "bmp" || format == "jpeg" || format == "gif";
+}
+
+bool WithinLimits(const QSize& size) {
+    return size.isValid() && size.width() > 0 && size.height() > 0 &&
+           size.width() <= PictureLimits::kMaxSide && size.height() <= PictureLimits::kMaxSide &&
+           qint64(size.width()) * size.height() <= PictureLimits::kMaxPixels;
+}
+
+// Opens without blocking on a named pipe or a device, and only keeps regular files.
+bool OpenRegularFile(const QString& path, QFile& file) {
+    const QByteArray native = QFile::encodeName(path);
+    const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        return false;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+        st.st_size > PictureLimits::kMaxFileBytes) {
+        ::close(fd);
+        return false;
+    }
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+std::optional<QImage> ReadPictureFile(const QString& path) {
+    if (path.isEmpty()) {
+        return std::nullopt;
+    }
+    QFile file;
+    if (!OpenRegularFile(path, file)) {
+        return std::nullopt;
+    }
+    // The decoders also refuse to allocate beyond this, whatever a header claims.
+    QImageReader::setAllocationLimit(int(PictureLimits::kMaxPixels * 4 / (1024 * 1024)));
+    QImageReader reader(&file);
+    reader.setDecideFormatFromContent(true);
+    if (!IsWantedFormat(reader.format()) || !WithinLimits(reader.size())) {
+        return std::nullopt;
+    }
+    QImage picture;
+    if (!reader.read(&picture) || picture.isNull() || !WithinLimits(picture.size())) {
+        return std::nullopt;
+    }
+    return picture;
+}
+
+std::optional<QImage> PictureFileCache::Load(const QString& path) {
+    const QFileInfo info(path);
+    const bool exists = info.exists();
+    const qint64 size = exists ? info.size() : -1;
+    const QDateTime changed = exists ? info.lastModified() : QDateTime();
+    if (known_ && path == path_ && size == size_ && changed == changed_) {
+        return picture_;
+    }
+    known_ = true;
+    path_ = path;
+    size_ = size;
+    changed_ = changed;
+    picture_.reset();
+    if (exists) {
+        ++decodes_;
+        picture_ = ReadPictureFile(path);
+    }
+    return picture_;
+}
+
+} // namespace quillet

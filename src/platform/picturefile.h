@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QDateTime>
+#include <QImage>
+#include <QString>
+
+#include <optional>
+
+namespace quillet {
+
+// Picture files named by the user (wallpapers) are outside input. Only BMP, JPEG and GIF
+// pictures in regular files are read, and only when the file and the picture its header
+// announces stay within these bounds, so that no file can make the program take unbounded
+// memory or time.
+namespace PictureLimits {
+inline constexpr qint64 kMaxFileBytes = 128LL * 1024 * 1024;
+inline constexpr int kMaxSide = 16384;
+inline constexpr qint64 kMaxPixels = 32LL * 1024 * 1024; // 128 MB at four bytes a pixel
+} // namespace PictureLimits
+
+// The picture in the file; nothing when it is missing, not a regular file, too large, not one
+// of the three formats, or cannot be decoded.
+std::optional<QImage> ReadPictureFile(const QString& path);
+
+// Reads a file again only when it is not the file read last time (path, size and change time),
+// so that repainting often never decodes the same picture twice.
+class PictureFileCache final {
+public:
+    std::optional<QImage> Load(const QString& path);
+    int Decodes() const { return decodes_; }
+
+private:
+    bool known_ = false;
+    QString path_;
+    qint64 size_ = -1;
+    QDateTime changed_;
+    std::optional<QImage> picture_;
+    int decodes_ = 0;
+};
+
+} // namespace quillet

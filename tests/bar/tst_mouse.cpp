@@ -1,0 +1,165 @@
+#include "shared/appstate.h"
+#include "store/notekeys.h"
+#include "support/barrig.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QtTest>
+
+using namespace quillet;
+using quillet::test::BarRig;
+
+namespace {
+
+
+// A bar of `notes` notes, placed inside the 800 x 600 offscreen screen so that its popups open
+// where they are asked to.
+void LoadOnSmallScreen(BarRig& rig, int notes) {
+    rig.screen.Set({12000, 9000});
+    for (int n = 1; n <= notes; ++n) {
+        rig.store().WriteValue(kNotes, NoteKey(n), QStringLiteral("note %1").arg(n));
+    }
+    rig.Load();
+    rig.bar().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&rig.bar()));
+}
+
+// "caption" for an item, "-" for a separator, "caption >" for a submenu; "*" marks a checked
+// item, "!" a disabled one, "bold" the default.
+QStringList Tree(const QMenu* menu) {
+    QStringList out;
+    for (const QAction* a : menu->actions()) {
+        if (a->isSeparator()) {
+            out << QStringLiteral("-");
+            continue;
+        }
+        QString line = a->text();
+        if (a->menu()) {
+            line += QStringLiteral(" >");
+        }
+        if (a->isChecked()) {
+            line += QStringLiteral(" *");
+        }
+        if (!a->isEnabled()) {
+            line += QStringLiteral(" !");
+        }
+        if (menu->defaultAction() == a && a->font().bold()) {
+            line += QStringLiteral(" bold");
+        }
+        out << line;
+    }
+    return out;
+}
+
+void ClosePopups() {
+    while (QWidget* w = QApplication::activePopupWidget()) {
+        w->close();
+    }
+}
+
+} // namespace
+
+class TestMouse final : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup() { ClosePopups(); }
+
+    void menusHoldEveryItemAsDesigned() {
+        BarRig rig;
+        Main& bar = rig.bar();
+        QCOMPARE(Tree(bar.mnuPopUp), (QStringList{"New", "Delete All !", "-", "About >", "-",
+                                                  "Exit bold", "Hide me", "-", "Options >"}));
+        QCOMPARE(Tree(bar.mnuA), (QStringList{"About Me", "Usage Statistics"}));
+        QCOMPARE(Tree(bar.mnuOptions),
+                 (QStringList{"BackColor of Panels", "Wallpapers", "-", "Always On Top", "Autorun",
+                              "3D Note's Border *", "Movable *", "-", "BackColor of Notes",
+                              "TextColor of Notes"}));
+        QCOMPARE(Tree(bar.mnuPopUp2), (QStringList{"Read", "Edit", "-", "Delete bold"}));
+        QCOMPARE(Tree(bar.mnuPopUp3), (QStringList{"Show me bold", "-", "Exit"}));
+    }
+
+    // A right-click on an empty part of the bar (mainpic, or the strip between panels) opens
+    // the bar menu to the left of the pointer; other buttons open nothing.
+    void rightClickOnTheBarOpensTheBarMenu_data() {
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<int>("button");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("mainpic, right") << "mainpic" << int(Qt::RightButton) << true;
+        QTest::newRow("strip, right") << "pic_bg" << int(Qt::RightButton) << true;
+        QTest::newRow("mainpic, left") << "mainpic" << int(Qt::LeftButton) << false;
+        QTest::newRow("strip, middle") << "pic_bg" << int(Qt::MiddleButton) << false;
+    }
+    void rightClickOnTheBarOpensTheBarMenu() {
+        QFETCH(QString, where);
+        QFETCH(int, button);
+        QFETCH(bool, opens);
+        BarRig rig;
+        LoadOnSmallScreen(rig, 2);
+        Main& bar = rig.bar();
+        PictureBox* target = where == QLatin1String("mainpic") ? bar.mainpic : bar.pic_bg;
+        // Below the strip on mainpic; between the two panels on the strip.
+        const QPoint at = target == bar.mainpic ? QPoint(20, 100) : QPoint(20, 39);
+        QVERIFY(target->childAt(at) == nullptr);
+        QTest::mouseClick(target, Qt::MouseButton(button), {}, at);
+        QCOMPARE(bar.mnuPopUp->isVisible(), opens);
+        QVERIFY(!bar.mnuPopUp2->isVisible());
+        if (opens) {
+            const QPoint pointer = target->mapToGlobal(at);
+            QCOMPARE(bar.mnuPopUp->geometry().right() + 1, pointer.x());
+            QCOMPARE(bar.mnuPopUp->geometry().top(), pointer.y());
+        }
+    }
+
+    // Any press on a panel makes it the current note; only the right button opens the menu.
+    void pressingAPanelMakesItCurrent() {
+        BarRig rig;
+        LoadOnSmallScreen(rig, 5);
+        Main& bar = rig.bar();
+        QSignalSpy reads(bar.mnuRead, &QAction::triggered);
+        QTest::mousePress(bar.Panel(5), Qt::LeftButton, {}, QPoint(5, 5));
+        QCOMPARE(CurrentNote, qint16(5));
+        QVERIFY(!bar.mnuPopUp2->isVisible());
+        QCOMPARE(reads.count(), 0);
+        QTest::mouseRelease(bar.Panel(5), Qt::LeftButton, {}, QPoint(5, 5));
+        QCOMPARE(reads.count(), 1);
+
+        // Right-click on panel 3, then "Delete": it acts on note 3.
+        qint16 deleted = 0;
+        connect(bar.mnuDelete, &QAction::triggered, this, [&] { deleted = CurrentNote; });
+        QTest::mouseClick(bar.Panel(3), Qt::RightButton, {}, QPoint(5, 5));
+        QVERIFY(bar.mnuPopUp2->isVisible());
+        const QPoint pointer = bar.Panel(3)->mapToGlobal(QPoint(5, 5));
+        QCOMPARE(bar.mnuPopUp2->geometry().right() + 1, pointer.x());
+        QVERIFY(!bar.mnuPopUp->isVisible());
+        QCOMPARE(reads.count(), 1);
+        bar.mnuDelete->trigger();
+        QCOMPARE(deleted, qint16(3));
+    }
+
+    // A double click is a click, which reads, and then the double click, which reads again.
+    void doubleClickReadsTwice() {
+        BarRig rig;
+        LoadOnSmallScreen(rig, 4);
+        Main& bar = rig.bar();
+        QList<qint16> readNotes;
+        connect(bar.mnuRead, &QAction::triggered, this, [&] { readNotes << CurrentNote; });
+        CurrentNote = 1;
+        // What the window system delivers: press, release, double click, release.
+        QTest::mouseClick(bar.Panel(4), Qt::LeftButton, {}, QPoint(5, 5));
+        QTest::mouseDClick(bar.Panel(4), Qt::LeftButton, {}, QPoint(5, 5));
+        QTest::mouseRelease(bar.Panel(4), Qt::LeftButton, {}, QPoint(5, 5));
+        QCOMPARE(readNotes, (QList<qint16>{4, 4}));
+    }
+
+    void aDisabledDeleteAllWhileThereIsNoNote() {
+        BarRig rig;
+        LoadOnSmallScreen(rig, 0);
+        QTest::mouseClick(rig.bar().mainpic, Qt::RightButton, {}, QPoint(20, 100));
+        QVERIFY(rig.bar().mnuPopUp->isVisible());
+        QVERIFY(!rig.bar().mnuDelAll->isEnabled());
+    }
+};
+
+QTEST_MAIN(TestMouse)
+#include "tst_mouse.moc"

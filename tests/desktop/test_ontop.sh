@@ -1,0 +1,59 @@
+# "Always On Top" sets and clears _NET_WM_STATE_ABOVE on the same window, without the bar
+# leaving the screen or its place, and a restart keeps the choice.
+source "$(dirname "$0")/lib.sh"
+
+# Right-click the bar, then Options > Always On Top with the keyboard.
+toggle_on_top() {
+    local cx cy
+    read -r cx cy < <(client_origin "$1")
+    xdotool mousemove $((cx + 20)) $((cy + 100)) click 3
+    wait_popup >/dev/null || { fail "no menu"; return; }
+    xdotool key Up
+    sleep 0.2
+    xdotool key Right
+    sleep 0.3
+    xdotool key Down Down
+    sleep 0.1
+    xdotool key Return
+}
+
+# Watches the bar for a second: it must stay mapped all the time.
+stays_mapped() {
+    local id=$1 gone=0
+    for _ in $(seq 40); do
+        xwininfo -id "$id" 2>/dev/null | grep -q 'IsViewable' || gone=$((gone + 1))
+        sleep 0.025
+    done
+    echo "$gone"
+}
+
+above() { net_wm_state "$1" | grep -c _NET_WM_STATE_ABOVE; }
+
+new_profile
+start_quillet
+id=$(wait_window Notes) || { fail "no bar window"; cat "$profile/quillet.log"; finish; }
+settle "$id"
+place=$(frame_geometry "$id")
+check "not on top at first" "$(above "$id")" 0
+
+toggle_on_top "$id"
+check "the bar never left the screen" "$(stays_mapped "$id")" 0
+check "on top" "$(above "$id")" 1
+check "the same window" "$(xdotool search --onlyvisible --name '^Notes$')" "$id"
+check "in its place" "$(frame_geometry "$id")" "$place"
+grep -q '^AOT=True$' "$store" && echo "ok: AOT stored" || fail "AOT: $(grep AOT "$store")"
+
+stop_quillet
+start_quillet
+id=$(wait_window Notes) || { fail "no bar window after the restart"; finish; }
+settle "$id"
+check "on top again after a restart" "$(above "$id")" 1
+check "still skips the taskbar" "$(net_wm_state "$id" | grep -c _NET_WM_STATE_SKIP_TASKBAR)" 1
+
+toggle_on_top "$id"
+check "the bar never left the screen when cleared" "$(stays_mapped "$id")" 0
+check "no longer on top" "$(above "$id")" 0
+check "in its place after clearing" "$(frame_geometry "$id")" "$place"
+grep -q '^AOT=False$' "$store" && echo "ok: AOT cleared" || fail "AOT: $(grep AOT "$store")"
+stop_quillet
+finish

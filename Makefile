@@ -1,14 +1,21 @@
 # The two commands of the README:
 #   make run    builds Quillet and starts the bar on the current X display
 #   make test   builds with warnings and sanitizers and runs every test (unit, widget, desktop)
+# and, for developers:
+#   make fuzz   builds the libFuzzer targets with clang and runs each for FUZZ_SECONDS (60)
+#   make crash-loop   kills the note commands at random moments CRASH_ROUNDS (300) times
 # Both install the Debian packages they need when run as root.
 
 BUILD_PACKAGES := cmake ninja-build g++ pkg-config qt6-base-dev libsodium-dev libxcb1-dev libgl-dev \
                   fonts-liberation2
 TEST_PACKAGES  := xvfb xauth openbox trayer xdotool x11-utils imagemagick desktop-file-utils
+FUZZ_PACKAGES  := clang libclang-rt-14-dev
+FUZZ_TARGETS   := store datetime records sealed reminders
+FUZZ_SECONDS ?= 60
+CRASH_ROUNDS ?= 300
 JOBS ?= $(shell nproc)
 
-.PHONY: run test build bench install clean deps test-deps
+.PHONY: run test build bench install clean deps test-deps fuzz crash-loop
 
 deps:
 	@tools/need-packages.sh $(BUILD_PACKAGES)
@@ -34,6 +41,19 @@ test: test-deps
 bench: test-deps
 	cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 	cmake --build build/bench -j $(JOBS) --target bench
+
+fuzz: deps
+	@tools/need-packages.sh $(FUZZ_PACKAGES)
+	cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+	    -DQUILLET_FUZZ=ON -DQUILLET_TESTS=OFF >/dev/null
+	cmake --build build/fuzz -j $(JOBS) --target $(addprefix fuzz_,$(FUZZ_TARGETS))
+	tools/run-fuzzers.sh build/fuzz $(FUZZ_SECONDS) $(FUZZ_TARGETS)
+
+crash-loop: test-deps
+	cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUILLET_SANITIZE=ON >/dev/null
+	cmake --build build/test -j $(JOBS) --target tst_crash_loop
+	cd build/test && QUILLET_CRASH_ROUNDS=$(CRASH_ROUNDS) ctest --output-on-failure -R '^tst_crash_loop$$' \
+	    --timeout 7200 -V | grep -E 'kills survived|passed|failed|FAIL'
 
 install: build
 	cmake --install build/release

@@ -19,6 +19,7 @@
 #include <QWindow>
 
 #include <cstdlib>
+#include <limits>
 
 namespace quillet {
 
@@ -255,7 +256,9 @@ Main::StartEnd Main::Form_Load() {
     const QString options = kOptions;
     bool ok = false;
     const qint64 starts = store.ReadValue(options, Opt("SCount")).trimmed().toLongLong(&ok);
-    store.WriteValue(options, Opt("SCount"), QString::number((ok ? starts : 0) + 1));
+    // A count edited up to the top of 64 bits stays there instead of wrapping round.
+    const qint64 counted = !ok ? 1 : starts + (starts < std::numeric_limits<qint64>::max());
+    store.WriteValue(options, Opt("SCount"), QString::number(counted));
     pic[0]->setCursor(Artwork::HandCursor());
     store.WriteValue(kTimes, NoteKey(0), QString());
     if (store.ReadValue(options, Opt("Datum")).isEmpty()) {

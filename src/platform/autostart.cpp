@@ -23,6 +23,19 @@ QString ConfigHome() {
     return QDir::homePath() + QLatin1String("/.config");
 }
 
+// Folders made for the entry are the user's alone; existing ones are left as they are.
+bool MakeMissingFolders(const QString& dir) {
+    QStringList missing;
+    for (QString p = QDir::cleanPath(QFileInfo(dir).absoluteFilePath()); !QFileInfo::exists(p);
+         p = QFileInfo(p).path()) {
+        missing.prepend(p);
+    }
+    const auto owner = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+    return std::all_of(missing.begin(), missing.end(), [owner](const QString& p) {
+        return QDir().mkdir(p, owner) || QFileInfo(p).isDir();
+    });
+}
+
 bool IsGroupHeader(const QString& line) {
     return line.trimmed().startsWith(QLatin1Char('['));
 }
@@ -117,13 +130,16 @@ bool XdgAutostart::WriteCommand(const QString& command) {
             lines.insert(header + 1, exec);
         }
     }
-    if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
+    if (!MakeMissingFolders(QFileInfo(path).absolutePath())) {
         return false;
     }
     QSaveFile out(path);
     if (!out.open(QIODevice::WriteOnly)) {
         return false;
     }
+    // The session runs this command as the user at every logon: nobody else may change it,
+    // whatever the umask or the mode an earlier entry had.
+    out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     const QByteArray bytes = lines.join(QLatin1Char('\n')).toUtf8();
     return out.write(bytes) == bytes.size() && out.commit();
 }

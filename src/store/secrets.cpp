@@ -49,6 +49,35 @@ std::optional<QByteArray> FromB64(const QString& s) {
     return r.decoded;
 }
 
+// A verifier names its own work factor, and the store is a file anyone with the user's rights
+// can edit: one claiming gigabytes or billions of passes would freeze or kill the program at the
+// password prompt. Nothing this program writes asks for more than these.
+bool HasBoundedCost(const QByteArray& verifier) {
+    const QList<QByteArray> fields = verifier.split('$');
+    if (fields.size() != 6 || !fields[0].isEmpty() ||
+        (fields[1] != "argon2id" && fields[1] != "argon2i")) {
+        return false;
+    }
+    quint64 memKiB = 0;
+    quint64 passes = 0;
+    quint64 lanes = 0;
+    for (const QByteArray& param : fields[3].split(',')) {
+        bool ok = false;
+        const quint64 value = param.mid(2).toULongLong(&ok);
+        if (!ok || param.size() < 3 || param[1] != '=') {
+            return false;
+        }
+        switch (param[0]) {
+        case 'm': memKiB = value; break;
+        case 't': passes = value; break;
+        case 'p': lanes = value; break;
+        default: return false;
+        }
+    }
+    return lanes == 1 && passes >= 1 && passes <= crypto_pwhash_OPSLIMIT_SENSITIVE &&
+           memKiB >= 1 && memKiB <= crypto_pwhash_MEMLIMIT_MODERATE / 1024;
+}
+
 } // namespace
 
 KdfCost KdfCost::Interactive() {
@@ -74,7 +103,7 @@ bool CheckPassword(const QString& entered, const QString& verifier) {
         return false;
     }
     QByteArray v = verifier.toLatin1();
-    if (v.size() >= crypto_pwhash_STRBYTES) {
+    if (v.size() >= crypto_pwhash_STRBYTES || !HasBoundedCost(v)) {
         return false;
     }
     QByteArray pw = Utf8(entered);

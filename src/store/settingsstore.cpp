@@ -38,10 +38,41 @@ bool WriteAll(int fd, const QByteArray& bytes) {
     return true;
 }
 
+// The folder of the store holds nothing but the user's notes (and kept-aside copies of them):
+// nobody else needs to list or enter it.
+bool MakePrivateFolder(const QString& dir) {
+    const QByteArray path = QFile::encodeName(dir);
+    struct stat st {};
+    if (::stat(path.constData(), &st) != 0) {
+        // Missing folders above it (a fresh ~/.config) are made the user's alone too.
+        QStringList missing;
+        for (QString p = QDir::cleanPath(dir); !QFileInfo::exists(p); p = QFileInfo(p).path()) {
+            missing.prepend(p);
+        }
+        for (const QString& p : missing) {
+            if (::mkdir(QFile::encodeName(p).constData(), 0700) != 0 && errno != EEXIST) {
+                return false;
+            }
+        }
+        return true;
+    }
+    if (!S_ISDIR(st.st_mode)) {
+        errno = ENOTDIR;
+        return false;
+    }
+    if ((st.st_mode & 077) != 0) {
+        ::chmod(path.constData(), st.st_mode & 07700);
+    }
+    return true;
+}
+
 } // namespace
 
 SettingsStore::SettingsStore(QString filePath, QObject* parent)
     : QObject(parent), path_(std::move(filePath)) {
+    retry_.setSingleShot(true);
+    retry_.setInterval(5000);
+    connect(&retry_, &QTimer::timeout, this, [this] { Commit(); });
     Load();
 }
 
@@ -79,15 +110,27 @@ void SettingsStore::Load() {
     // Never overwrite what we could not understand: the user may still recover notes from it.
     loadProblem_ = error.line > 0 ? QStringLiteral("line %1: %2").arg(error.line).arg(error.reason)
                                   : error.reason;
-    const QString aside = path_ + QLatin1String(".corrupt-") +
-                          QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss"));
-    if (QFile::rename(path_, aside)) {
-        setAside_ = aside;
-    } else {
-        // It cannot even be moved; keep it safe by writing our store next to it instead.
-        setAside_ = path_;
-        path_ += QLatin1String(".new");
+    asidePending_ = true;
+    setAside_ = path_;
+    QString ignored;
+    MoveAside(&ignored);
+}
+
+bool SettingsStore::MoveAside(QString* reason) {
+    const QString stem = path_ + QLatin1String(".corrupt-") +
+                         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss"));
+    // Never onto an earlier one: two bad files within a second must both survive.
+    QString aside = stem;
+    for (int n = 2; QFileInfo::exists(aside); ++n) {
+        aside = stem + u'-' + QString::number(n);
     }
+    if (!QFile::rename(path_, aside)) {
+        *reason = QStringLiteral("the unreadable store file cannot be moved aside");
+        return false;
+    }
+    setAside_ = aside;
+    asidePending_ = false;
+    return true;
 }
 
 QString SettingsStore::ReadValue(const QString& section, const QString& key) const {
@@ -169,7 +212,8 @@ bool SettingsStore::Commit() {
         return true;
     }
     QString reason;
-    if (!WriteFile(IniFile::Serialize(data_), &reason)) {
+    if ((asidePending_ && !MoveAside(&reason)) || !WriteFile(IniFile::Serialize(data_), &reason)) {
+        retry_.start();
         if (!failing_) {
             failing_ = true;
             emit commitFailed(reason);
@@ -178,6 +222,7 @@ bool SettingsStore::Commit() {
     }
     dirty_ = false;
     ++commits_;
+    retry_.stop();
     if (failing_) {
         failing_ = false;
         emit commitRecovered();
@@ -188,8 +233,8 @@ bool SettingsStore::Commit() {
 bool SettingsStore::WriteFile(const QByteArray& bytes, QString* reason) const {
     const QFileInfo info(path_);
     const QString dir = info.absolutePath();
-    if (!QDir().mkpath(dir)) {
-        *reason = QStringLiteral("cannot create the folder %1").arg(dir);
+    if (!MakePrivateFolder(dir)) {
+        *reason = ErrnoText("cannot create the folder");
         return false;
     }
     // The file holds the user's notes: only the user may read it.

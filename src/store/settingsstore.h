@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QTimer>
 
 #include <optional>
 
@@ -44,9 +45,16 @@ public:
     QString FilePath() const { return path_; }
 
     // Set when the file on disk could not be read at load: it was moved aside to this path and
-    // the store started empty.
+    // the store started empty. While it cannot be moved (a read-only folder) this is the file's
+    // own path: it is left where it is, nothing is written over it, and the move is tried again
+    // at every commit.
     QString SetAsidePath() const { return setAside_; }
     QString LoadProblem() const { return loadProblem_; }
+
+    // While commits fail, they are tried again at this interval, so changes reach the disk once
+    // it has room again even if the user does nothing more.
+    void SetRetryInterval(int ms) { retry_.setInterval(ms); }
+    bool IsRetrying() const { return retry_.isActive(); }
 
 signals:
     // Emitted when a commit fails after a success (or first time): once per run of failures.
@@ -56,6 +64,7 @@ signals:
 private:
     void Load();
     void MarkDirty();
+    bool MoveAside(QString* reason);
     bool WriteFile(const QByteArray& bytes, QString* reason) const;
 
     QString path_;
@@ -65,7 +74,9 @@ private:
     bool failing_ = false;
     int commits_ = 0;
     QString setAside_;
+    bool asidePending_ = false;
     QString loadProblem_;
+    QTimer retry_;
 };
 
 } // namespace quillet

@@ -13,7 +13,7 @@
 
 namespace quillet::test {
 
-EditRig::EditRig() {
+EditRig::EditRig(const QString& storePath) : rig(storePath) {
     Wire();
     CurrentNote = 0;
     PromptState = PromptStateValue::NotLocked;

@@ -30,7 +30,7 @@ struct NoteSeed {
 // A bar with the note commands wired to its menu items, as the program wires them.
 class EditRig {
 public:
-    EditRig();
+    explicit EditRig(const QString& storePath = {});
     ~EditRig();
 
     Main& bar() { return rig.bar(); }

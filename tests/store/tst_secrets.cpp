@@ -37,6 +37,31 @@ private slots:
         QVERIFY(!CheckPassword(QStringLiteral("x"), QString(500, u'$')));
     }
 
+    // A verifier edited into the store names its own work factor; one that asks for more than
+    // the program ever uses is refused instead of freezing the password prompt or exhausting
+    // memory.
+    void verifiersClaimingAHugeCostAreRefused_data() {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::newRow("4 GiB of memory") << QStringLiteral("m=8,") << QStringLiteral("m=4194304,");
+        QTest::newRow("four billion passes")
+            << QStringLiteral("t=1,") << QStringLiteral("t=4000000000,");
+        QTest::newRow("many lanes") << QStringLiteral("p=1$") << QStringLiteral("p=255$");
+        QTest::newRow("no cost at all") << QStringLiteral("m=8,t=1,p=1") << QStringLiteral("x");
+    }
+    void verifiersClaimingAHugeCostAreRefused() {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QString v = MakeVerifier(QStringLiteral("tulip"), KdfCost::Minimal());
+        QVERIFY(v.contains(from));
+        QVERIFY(!CheckPassword(QStringLiteral("tulip"), v.replace(from, to)));
+    }
+
+    void theProgramsOwnWorkFactorChecks() {
+        const QString v = MakeVerifier(QStringLiteral("tulip"), KdfCost::Interactive());
+        QVERIFY(CheckPassword(QStringLiteral("tulip"), v));
+    }
+
     void sealedTextOpensOnlyWithItsPassword_data() {
         QTest::addColumn<QString>("text");
         QTest::newRow("plain") << QStringLiteral("Dentist at nine");
@@ -59,8 +84,8 @@ private slots:
     }
 
     void tamperedSealsFail() {
-        const QString sealed = SealText(QStringLiteral("pw"), QStringLiteral("secret text"),
-                                        KdfCost::Minimal());
+        const QString sealed =
+            SealText(QStringLiteral("pw"), QStringLiteral("secret text"), KdfCost::Minimal());
         QString flipped = sealed;
         const qsizetype i = flipped.size() - 3;
         flipped[i] = flipped[i] == u'A' ? u'B' : u'A';

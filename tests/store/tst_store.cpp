@@ -139,6 +139,30 @@ private slots:
         QCOMPARE(st.st_mode & 0777, 0600u);
     }
 
+    // The folder holds the notes and the copies kept aside: nobody else may list or enter it,
+    // whether the store made it or found it open to others.
+    void folderIsPrivateToTheUser_data() {
+        QTest::addColumn<int>("found");
+        QTest::newRow("made by the store") << 0;
+        QTest::newRow("found open to all") << 0755;
+        QTest::newRow("found open to the group") << 0770;
+    }
+    void folderIsPrivateToTheUser() {
+        QFETCH(int, found);
+        const QString folder = QFileInfo(Path()).absolutePath();
+        QDir(folder).removeRecursively();
+        if (found != 0) {
+            QVERIFY(QDir().mkpath(folder));
+            QCOMPARE(::chmod(QFile::encodeName(folder).constData(), mode_t(found)), 0);
+        }
+        SettingsStore s(Path());
+        s.WriteValue(kNotes, NoteKey(1), QStringLiteral("secret"));
+        QVERIFY(s.Commit());
+        struct stat st {};
+        QCOMPARE(::stat(QFile::encodeName(folder).constData(), &st), 0);
+        QCOMPARE(st.st_mode & 0777, 0700u);
+    }
+
     // All the writes of one command reach the disk in one commit, when control returns to the
     // event loop; a read right after a write sees it before that.
     void writesOfOneCommandCommitTogether() {

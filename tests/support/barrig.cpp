@@ -2,9 +2,7 @@
 
 namespace quillet::test {
 
-BarRig::BarRig() {
-    Make();
-}
+BarRig::BarRig(const QString& storePath) : path_(storePath) { Make(); }
 
 BarRig::~BarRig() {
     main_.reset();

@@ -20,10 +20,13 @@ namespace quillet::test {
 // Exits are recorded instead of ending the test process; motions play at once.
 class BarRig {
 public:
-    BarRig();
+    // On a store of its own in a temporary folder, or on the given file.
+    explicit BarRig(const QString& storePath = {});
     ~BarRig();
 
-    QString StorePath() const { return dir_.filePath(QStringLiteral("Quillet v1.0.ini")); }
+    QString StorePath() const {
+        return path_.isEmpty() ? dir_.filePath(QStringLiteral("Quillet v1.0.ini")) : path_;
+    }
     SettingsStore& store() { return *store_; }
     Main& bar() { return *main_; }
     const Services& services() const { return services_; }
@@ -45,6 +48,7 @@ private:
     void Make();
 
     QTemporaryDir dir_;
+    QString path_;
     std::unique_ptr<SettingsStore> store_;
     std::unique_ptr<Main> main_;
     Services services_;

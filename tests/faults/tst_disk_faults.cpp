@@ -1,0 +1,231 @@
+// The store on a disk that fills up or turns read-only: commands go on working, the file on
+// disk keeps its last whole commit, the user hears about it once, and everything reaches the
+// disk as soon as it can. Real faults of a real (small, private) file system.
+#include "app/application.h"
+#include "store/notekeys.h"
+#include "store/settingsstore.h"
+#include "support/smalldisk.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QMessageBox>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <memory>
+
+using namespace quillet;
+using quillet::test::SmallDisk;
+
+namespace {
+
+QString mountProblem;
+
+QByteArray ReadAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void WriteAll(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QCOMPARE(f.write(bytes), bytes.size());
+}
+
+// Answers every message box the program shows, remembering its title and text.
+class BoxWatcher final : public QObject {
+public:
+    BoxWatcher() {
+        connect(&timer_, &QTimer::timeout, this, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box && box->isVisible()) {
+                seen.append(box->windowTitle() + QLatin1String(": ") + box->text());
+                box->button(QMessageBox::Ok)->click();
+            }
+        });
+        timer_.start(5);
+    }
+    QStringList seen;
+
+private:
+    QTimer timer_;
+};
+
+enum class Fault { Full, ReadOnly };
+
+} // namespace
+
+class TestDiskFaults final : public QObject {
+    Q_OBJECT
+    QTemporaryDir dir_;
+    std::unique_ptr<SmallDisk> disk_;
+
+    QString Folder() const { return disk_->Folder() + QLatin1String("/Quillet"); }
+    QString Path() const { return Folder() + QLatin1String("/Quillet v1.0.ini"); }
+
+    bool Break(Fault fault) {
+        return fault == Fault::Full ? disk_->Fill() : disk_->SetReadOnly(true);
+    }
+    bool Mend(Fault fault) {
+        if (fault == Fault::Full) {
+            disk_->Free();
+            return true;
+        }
+        return disk_->SetReadOnly(false);
+    }
+
+private slots:
+    void initTestCase() { QVERIFY2(mountProblem.isEmpty(), qPrintable(mountProblem)); }
+    void init() {
+        disk_ = std::make_unique<SmallDisk>(dir_.filePath(QStringLiteral("disk")), 256 * 1024);
+        QVERIFY(disk_->IsMounted());
+        QVERIFY(QDir().mkpath(Folder()));
+    }
+    void cleanup() { disk_.reset(); }
+
+    void faults_data() {
+        QTest::addColumn<Fault>("fault");
+        QTest::newRow("disk full") << Fault::Full;
+        QTest::newRow("read-only") << Fault::ReadOnly;
+    }
+
+    // Every command keeps working on the store in memory while the disk refuses it; the file
+    // keeps the last whole commit; the failure is told once; the retry saves everything.
+    void failedCommitsLoseNothing_data() { faults_data(); }
+    void failedCommitsLoseNothing() {
+        QFETCH(Fault, fault);
+        SettingsStore store(Path());
+        store.SetRetryInterval(1);
+        for (int n = 1; n <= 20; ++n) {
+            store.WriteValue(kNotes, NoteKey(n), QStringLiteral("note %1").arg(n));
+        }
+        QVERIFY(store.Commit());
+        const QByteArray before = ReadAll(Path());
+        QSignalSpy failed(&store, &SettingsStore::commitFailed);
+        QSignalSpy recovered(&store, &SettingsStore::commitRecovered);
+
+        QVERIFY(Break(fault));
+        for (int n = 21; n <= 30; ++n) {
+            store.WriteValue(kNotes, NoteKey(n), QString(2000, u'n'));
+            QVERIFY(!store.Commit());
+            QCOMPARE(store.ReadValue(kNotes, NoteKey(n)), QString(2000, u'n'));
+        }
+        QCOMPARE(failed.size(), 1);
+        QVERIFY(!failed.first().first().toString().isEmpty());
+        QVERIFY(store.HasPendingChanges());
+        QCOMPARE(ReadAll(Path()), before);
+        QCOMPARE(QDir(Folder()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{QStringLiteral("Quillet v1.0.ini")});
+
+        QVERIFY(Mend(fault));
+        QTRY_VERIFY(!store.HasPendingChanges());
+        QCOMPARE(recovered.size(), 1);
+        QVERIFY(!store.IsRetrying());
+        SettingsStore reloaded(Path());
+        QCOMPARE(reloaded.CountKeys(kNotes), 30);
+        QCOMPARE(reloaded.ReadValue(kNotes, NoteKey(30)), QString(2000, u'n'));
+
+        // A new run of failures is told again, once.
+        QVERIFY(Break(fault));
+        store.WriteValue(kNotes, NoteKey(31), QStringLiteral("again"));
+        QVERIFY(!store.Commit());
+        QVERIFY(!store.Commit());
+        QCOMPARE(failed.size(), 2);
+        QVERIFY(Mend(fault));
+    }
+
+    // The folder itself cannot be made: the store starts empty and saves once it can.
+    void folderThatCannotBeMade() {
+        QDir(Folder()).removeRecursively();
+        SettingsStore store(Path());
+        QVERIFY(disk_->SetReadOnly(true));
+        store.WriteValue(kOptions, QStringLiteral("SCount"), QStringLiteral("1"));
+        QVERIFY(!store.Commit());
+        QVERIFY(disk_->SetReadOnly(false));
+        QVERIFY(store.Commit());
+        QCOMPARE(SettingsStore(Path()).ReadValue(kOptions, QStringLiteral("SCount")),
+                 QStringLiteral("1"));
+    }
+
+    // An unreadable file in a read-only folder can be neither moved nor replaced: it stays as
+    // it is, and is moved aside by the first commit after the folder became writable.
+    void unreadableFileInAReadOnlyFolder() {
+        const QByteArray garbage("[Notes\n001=only copy of my notes\n");
+        WriteAll(Path(), garbage);
+        QVERIFY(disk_->SetReadOnly(true));
+        SettingsStore store(Path());
+        store.SetRetryInterval(1);
+        QVERIFY(!store.LoadProblem().isEmpty());
+        QCOMPARE(store.SetAsidePath(), Path());
+        store.WriteValue(kNotes, NoteKey(1), QStringLiteral("written meanwhile"));
+        QVERIFY(!store.Commit());
+        QCOMPARE(ReadAll(Path()), garbage);
+
+        QVERIFY(disk_->SetReadOnly(false));
+        QTRY_VERIFY(!store.HasPendingChanges());
+        QVERIFY(store.SetAsidePath().contains(QLatin1String(".corrupt-")));
+        QCOMPARE(ReadAll(store.SetAsidePath()), garbage);
+        QCOMPARE(SettingsStore(Path()).ReadValue(kNotes, NoteKey(1)),
+                 QStringLiteral("written meanwhile"));
+    }
+
+    // The program itself: one message box per run of failures, the bar goes on working, and
+    // what was changed meanwhile reaches the disk when it has room again.
+    void programTellsOnceAndCarriesOn_data() { faults_data(); }
+    void programTellsOnceAndCarriesOn() {
+        QFETCH(Fault, fault);
+        BoxWatcher boxes;
+        Application program(Path());
+        program.Start();
+        QTRY_VERIFY(QFile::exists(Path()));
+        QVERIFY(boxes.seen.isEmpty());
+
+        QVERIFY(Break(fault));
+        program.bar().mnuAOT_Click();
+        QTRY_COMPARE(boxes.seen.size(), 1);
+        QVERIFY2(
+            boxes.seen.first().startsWith(QLatin1String("Quillet v1.0: Changes cannot be saved")),
+            qPrintable(boxes.seen.first()));
+        program.bar().mnuAOT_Click();
+        program.bar().mnuAOT_Click();
+        QCoreApplication::processEvents();
+        QCOMPARE(boxes.seen.size(), 1);
+        QVERIFY(!ReadAll(Path()).contains("AOT"));
+
+        QVERIFY(Mend(fault));
+        program.bar().mnuAOT_Click();
+        QTRY_VERIFY(ReadAll(Path()).contains("AOT=False"));
+        QCOMPARE(boxes.seen.size(), 1);
+    }
+
+    // A file that cannot be read is kept aside, never overwritten, and the user is told where.
+    void programKeepsAnUnreadableFileAside() {
+        const QByteArray garbage("\xff\xfe not a store \x00\x01", 18);
+        WriteAll(Path(), garbage);
+        BoxWatcher boxes;
+        Application program(Path());
+        program.Start();
+        QCOMPARE(boxes.seen.size(), 1);
+        QVERIFY2(boxes.seen.first().contains(QLatin1String(".corrupt-")),
+                 qPrintable(boxes.seen.first()));
+        QTRY_VERIFY(ReadAll(Path()).contains("SCount=1"));
+        const QStringList aside =
+            QDir(Folder()).entryList({QStringLiteral("*.corrupt-*")}, QDir::Files);
+        QCOMPARE(aside.size(), 1);
+        QCOMPARE(ReadAll(Folder() + u'/' + aside.first()), garbage);
+    }
+};
+
+int main(int argc, char** argv) {
+    // Before Qt starts any thread: a user namespace can only be entered by a single thread.
+    quillet::test::EnterPrivateMountNamespace(&mountProblem);
+    QApplication app(argc, argv);
+    TestDiskFaults test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_disk_faults.moc"

@@ -249,8 +249,6 @@ void Main::showEvent(QShowEvent* event) {
     }
 }
 
-void Main::paintEvent(QPaintEvent*) {}
-
 Main::StartEnd Main::Form_Load() {
     SettingsStore& store = *services_.store;
     const QString options = kOptions;

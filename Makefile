@@ -10,7 +10,7 @@ BUILD_PACKAGES := cmake ninja-build g++ pkg-config qt6-base-dev libsodium-dev li
                   fonts-liberation2
 TEST_PACKAGES  := xvfb xauth openbox trayer xdotool x11-utils imagemagick desktop-file-utils
 FUZZ_PACKAGES  := clang libclang-rt-14-dev
-FUZZ_TARGETS   := store datetime records sealed reminders
+FUZZ_TARGETS   := store datetime records sealed reminders wallpaper
 FUZZ_SECONDS ?= 60
 CRASH_ROUNDS ?= 300
 JOBS ?= $(shell nproc)
@@ -52,7 +52,7 @@ fuzz: deps
 crash-loop: test-deps
 	cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUILLET_SANITIZE=ON >/dev/null
 	cmake --build build/test -j $(JOBS) --target tst_crash_loop
-	cd build/test && QUILLET_CRASH_ROUNDS=$(CRASH_ROUNDS) ctest --output-on-failure -R '^tst_crash_loop$$' \
+	cd build/test && QUILLET_CRASH_ROUNDS=$(CRASH_ROUNDS) QTEST_FUNCTION_TIMEOUT=7200000 ctest --output-on-failure -R '^tst_crash_loop$$' \
 	    --timeout 7200 -V | grep -E 'kills survived|passed|failed|FAIL'
 
 install: build

@@ -14,6 +14,8 @@ int ReminderRecords(const uint8_t* data, size_t size);
 int SealedText(const uint8_t* data, size_t size);
 // A tick of the reminder timer over hostile records at moments around them.
 int ReminderTick(const uint8_t* data, size_t size);
+// Any bytes as the wallpaper picture file.
+int WallpaperFile(const uint8_t* data, size_t size);
 
 struct Target {
     const char* name;
@@ -25,6 +27,7 @@ inline constexpr Target kTargets[] = {
     {"records", ReminderRecords},
     {"sealed", SealedText},
     {"reminders", ReminderTick},
+    {"wallpaper", WallpaperFile},
 };
 
 } // namespace quillet::fuzz

@@ -18,9 +18,9 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QEventLoop>
-#include <QTemporaryDir>
 #include <QPainter>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QWindow>
 
@@ -243,14 +243,13 @@ void MeasureWallpaper() {
                 paint, repaint, plainRepaint, s.seconds, s.largestGapMs,
                 100.0 * s.cpuSeconds / s.seconds);
     const double grown = std::max(after, peak) - before;
-    bench::PrintFigure(
-        "wallpaper of 4000x3000 JPEG, 999 notes",
-        bench::Format("%.0f decodes for %.0f repaint requests; +%.1f MB resident", decodes,
-                      requests, grown) +
-            bench::Format("; repaint %.1f ms, largest gap in a slide %.1f ms", repaint,
-                          s.largestGapMs),
-        "<= 1 decode per request; <= 8 MB; gap <= 50 ms",
-        decodes <= requests && grown <= 8 && s.largestGapMs <= 50);
+    bench::PrintFigure("wallpaper of 4000x3000 JPEG, 999 notes",
+                       bench::Format("%.0f decodes for %.0f repaint requests; +%.1f MB resident",
+                                     decodes, requests, grown) +
+                           bench::Format("; repaint %.1f ms, largest gap in a slide %.1f ms",
+                                         repaint, s.largestGapMs),
+                       "<= 1 decode per request; <= 8 MB; gap <= 50 ms",
+                       decodes <= requests && grown <= 8 && s.largestGapMs <= 50);
 }
 
 } // namespace

@@ -67,7 +67,9 @@ template <typename F> double Ms(F&& f) {
 }
 
 // A plain note: neither locked nor with a reminder, and far from the end of the bar.
-int PlainNote(int round) { return 500 - 3 * round; }
+int PlainNote(int round) {
+    return 500 - 3 * round;
+}
 
 // A bar of 999 notes on a store of its own, with the commands wired as the program wires them.
 struct Rig {
@@ -148,11 +150,10 @@ int main(int argc, char** argv) {
     std::printf("\ncommands on a full bar (offscreen), wall time incl. the commit: save %.1f ms, "
                 "Delete %.1f ms (medians of %d), Delete All %.1f ms\n",
                 save, one, kRounds, deleteAll);
-    bench::PrintFigure(
-        "Delete All with 999 notes; Delete of one of 999",
-        bench::Format("%.1f ms; %.1f ms", deleteAll, one), "<= 300 ms; <= 30 ms",
-        deleteAll <= 300 && one <= 30);
-    bench::PrintFigure("save of a plain note with 999 notes present", bench::Format("%.1f ms", save),
-                       "<= 30 ms", save <= 30);
+    bench::PrintFigure("Delete All with 999 notes; Delete of one of 999",
+                       bench::Format("%.1f ms; %.1f ms", deleteAll, one), "<= 300 ms; <= 30 ms",
+                       deleteAll <= 300 && one <= 30);
+    bench::PrintFigure("save of a plain note with 999 notes present",
+                       bench::Format("%.1f ms", save), "<= 30 ms", save <= 30);
     return 0;
 }

@@ -70,8 +70,8 @@ int main(int argc, char** argv) {
         Kill(pid);
         return 1;
     }
-    RunTool({"xdotool", "mousemove", std::to_string(at->first), std::to_string(at->second),
-             "click", "1"});
+    RunTool({"xdotool", "mousemove", std::to_string(at->first), std::to_string(at->second), "click",
+             "1"});
     std::optional<XWatch::Mapped> prompt;
     while ((prompt = x.NextMapped(5s)) && x.Title(prompt->client) != "Password") {
     }

@@ -68,9 +68,9 @@ int main(int argc, char** argv) {
     XWatch x;
     Profile profile;
     const QDateTime now = QDateTime::currentDateTime();
-    const QDateTime first = QDateTime(now.date(), QTime(now.time().hour(), now.time().minute(),
-                                                        now.time().second()))
-                                .addSecs(kLeadSeconds);
+    const QDateTime first =
+        QDateTime(now.date(), QTime(now.time().hour(), now.time().minute(), now.time().second()))
+            .addSecs(kLeadSeconds);
     SeedStore(profile, first);
     x.Drain();
     const pid_t pid = Spawn(argv[1], {}, profile.Environment({"LC_ALL=en_US.UTF-8"}));
@@ -91,7 +91,8 @@ int main(int argc, char** argv) {
             continue;
         }
         const QDateTime due = first.addSecs(qint64(late.size()) * kApartSeconds);
-        const auto dueAt = WallClock::time_point(std::chrono::milliseconds(due.toMSecsSinceEpoch()));
+        const auto dueAt =
+            WallClock::time_point(std::chrono::milliseconds(due.toMSecsSinceEpoch()));
         late.push_back(std::chrono::duration<double, std::milli>(mapped->wallAt - dueAt).count());
     }
     Kill(pid);

@@ -154,7 +154,7 @@ int main(int argc, char** argv) {
     const double rss = Median(rows[2].Of(&Sample::rssMb));
     const double anon = Median(rows[2].Of(&Sample::anonMb));
     PrintFigure("resident memory after start, 999 notes",
-                Format("VmRSS %.1f MB, RssAnon %.1f MB", rss, anon),
-                "<= 40 MB, <= 12 MB anonymous", rss <= 40 && anon <= 12);
+                Format("VmRSS %.1f MB, RssAnon %.1f MB", rss, anon), "<= 40 MB, <= 12 MB anonymous",
+                rss <= 40 && anon <= 12);
     return 0;
 }

@@ -44,8 +44,8 @@ Profile::Profile() {
     fs::create_directories(root_ + "/config/Quillet");
     // A desktop session keeps the runtime folder in memory (/run/user/UID); so does this one
     // where it can, since the single-instance lock is written there at every start.
-    std::string runtime = fs::is_directory("/dev/shm") ? "/dev/shm/quillet-bench.XXXXXX"
-                                                      : root_ + "/runtime.XXXXXX";
+    std::string runtime =
+        fs::is_directory("/dev/shm") ? "/dev/shm/quillet-bench.XXXXXX" : root_ + "/runtime.XXXXXX";
     if (!mkdtemp(runtime.data())) {
         std::perror("mkdtemp");
         std::exit(1);
@@ -60,7 +60,9 @@ Profile::~Profile() {
     fs::remove_all(runtime_, ignored);
 }
 
-std::string Profile::StorePath() const { return root_ + "/config/Quillet/Quillet v1.0.ini"; }
+std::string Profile::StorePath() const {
+    return root_ + "/config/Quillet/Quillet v1.0.ini";
+}
 
 std::vector<std::string> Profile::Environment(const std::vector<std::string>& extra) const {
     std::vector<std::string> env;
@@ -142,7 +144,8 @@ double CpuSeconds(pid_t pid) {
     std::error_code error;
     double seconds = 0;
     bool told = false;
-    for (const auto& task : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
+    for (const auto& task :
+         fs::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
         std::ifstream stat(task.path() / "schedstat");
         double ns = 0;
         if (stat >> ns) {
@@ -184,7 +187,9 @@ XWatch::XWatch() {
     xcb_flush(c_);
 }
 
-XWatch::~XWatch() { xcb_disconnect(c_); }
+XWatch::~XWatch() {
+    xcb_disconnect(c_);
+}
 
 void XWatch::Drain() {
     while (xcb_generic_event_t* e = xcb_poll_for_event(c_)) {
@@ -237,8 +242,8 @@ std::optional<XWatch::Mapped> XWatch::NextMapped(std::chrono::milliseconds timeo
 }
 
 std::optional<uint32_t> XWatch::Pixel(xcb_window_t window, int x, int y) {
-    const auto cookie = xcb_get_image(c_, XCB_IMAGE_FORMAT_Z_PIXMAP, window, int16_t(x),
-                                      int16_t(y), 1, 1, ~0u);
+    const auto cookie =
+        xcb_get_image(c_, XCB_IMAGE_FORMAT_Z_PIXMAP, window, int16_t(x), int16_t(y), 1, 1, ~0u);
     xcb_generic_error_t* error = nullptr;
     xcb_get_image_reply_t* reply = xcb_get_image_reply(c_, cookie, &error);
     free(error);
@@ -269,8 +274,8 @@ std::optional<SteadyClock::time_point> XWatch::WaitPixel(xcb_window_t window, in
 }
 
 std::string XWatch::Title(xcb_window_t window) {
-    const auto cookie = xcb_get_property(c_, 0, window, XCB_ATOM_WM_NAME, XCB_GET_PROPERTY_TYPE_ANY,
-                                         0, 256);
+    const auto cookie =
+        xcb_get_property(c_, 0, window, XCB_ATOM_WM_NAME, XCB_GET_PROPERTY_TYPE_ANY, 0, 256);
     xcb_get_property_reply_t* reply = xcb_get_property_reply(c_, cookie, nullptr);
     if (!reply) {
         return {};

@@ -31,5 +31,9 @@ before=$(ticks)
 sleep "$seconds"
 after=$(ticks)
 records=$(grep -cE "^[0-9]{3}=.+, [0-9]{3}\"?$" "$store" || true)
-awk -v d=$((after - before)) -v hz="$hz" -v s="$seconds" -v r="$records" \
-    'BEGIN { printf "idle CPU over %d s with %d records: %.3f %% of one core\n", s, r, 100 * d / hz / s }'
+awk -v d=$((after - before)) -v hz="$hz" -v s="$seconds" -v r="$records" 'BEGIN {
+    share = 100 * d / hz / s
+    printf "idle CPU over %d s with %d records: %.3f %% of one core\n", s, r, share
+    printf "FIGURE\tidle CPU, %d pending reminders, %d s\t%.3f %% of one core\t<= 0.5 %%\t%s\n",
+        r, s, share, share <= 0.5 ? "PASS" : "MISS"
+}'

@@ -64,23 +64,24 @@ void Main::Form_Paint() {
     PaintBarBackground({mainpic, pic_bg});
 }
 
-void Main::HoldPicture(const QImage& picture) {
+void Main::HoldPicture(const PicturePart& picture) {
     imgPicture_ = picture;
     // The holder is never shown; it only tells the picture's natural size.
     if (!img->pixmap().isNull()) {
         img->clear();
     }
-    img->resize(picture.size());
+    img->resize(picture.size);
 }
 
 void Main::TilePicture(PictureBox* target) {
-    const QImage& picture = imgPicture_;
-    if (picture.isNull() || picture.width() <= 0 || picture.height() <= 0) {
+    const QImage& picture = imgPicture_.pixels;
+    const QSize size = imgPicture_.size;
+    if (picture.isNull() || size.width() <= 0 || size.height() <= 0) {
         return;
     }
     const QRect t = target->GeometryTwips();
-    const qint64 w = PxToTwips(picture.width());
-    const qint64 h = PxToTwips(picture.height());
+    const qint64 w = PxToTwips(size.width());
+    const qint64 h = PxToTwips(size.height());
     // 64-bit positions: a strip of a thousand notes is far taller than 32767 twips.
     for (qint64 x = 0; x <= t.width(); x += w) {
         for (qint64 y = 0; y <= t.height(); y += h) {
@@ -93,7 +94,7 @@ void Main::PaintBarBackground(const QList<PictureBox*>& targets) {
     const SettingsStore& store = *services_.store;
     const QString options = kOptions;
     const QString wallpaper = store.ReadValue(options, Opt("BG"));
-    std::optional<QImage> picture;
+    std::optional<PicturePart> picture;
     if (!wallpaper.isEmpty()) {
         picture = wallpapers_.Load(wallpaper);
     }
@@ -102,7 +103,7 @@ void Main::PaintBarBackground(const QList<PictureBox*>& targets) {
         if (!store.ReadValue(options, Opt("BC")).isEmpty()) {
             return;
         }
-        picture = tile_;
+        picture = PicturePart{tile_, tile_.size()};
     }
     HoldPicture(*picture);
     for (PictureBox* t : targets) {

@@ -32,16 +32,22 @@ constexpr int kDesignFrame = 45;     // a tool window frame at each side
 constexpr int kHeightBelowBar = 420; // the window is the screen height less this
 constexpr int kMainpicLess = 740;    // mainpic is the screen height less this
 constexpr int kDownGap = 60;         // between `down` and the bottom of mainpic
+constexpr int kMainpicWidth = 855;   // the widest surface of the bar
 constexpr int kStripBase = 300;      // strip height with no panel
 constexpr int kPanelGap = 50;        // between panels on the strip
 
-QString Opt(const char* key) { return QString::fromLatin1(key); }
+QString Opt(const char* key) {
+    return QString::fromLatin1(key);
+}
 
 } // namespace
 
 Main::Main(const Services& services, QWidget* parent)
     : QWidget(parent), services_(services), painter_(Artwork::Clock(), Artwork::Key()),
-      tile_(Artwork::BackgroundTile()), imgPicture_(tile_),
+      tile_(Artwork::BackgroundTile()), imgPicture_{tile_, tile_.size()},
+      // A wallpaper is tiled from the top-left corner at its natural size: no more of its width
+      // than the bar's can ever show, though all of its rows may, down a tall strip.
+      wallpapers_(QSize(TwipsToPx(kMainpicWidth), PictureLimits::kMaxSide)),
       player_(std::make_unique<TimedPlayer>()) {
     endProcess = [] { std::_Exit(0); };
     setupWindow();
@@ -70,7 +76,7 @@ void Main::setupWindow() {
 void Main::setupControls() {
     mainpic = new PictureBox(this);
     mainpic->setObjectName(QStringLiteral("mainpic"));
-    mainpic->SetGeometryTwips({0, 0, 855, 3255});
+    mainpic->SetGeometryTwips({0, 0, kMainpicWidth, 3255});
 
     pic_bg = new PictureBox(mainpic);
     pic_bg->setObjectName(QStringLiteral("pic_bg"));
@@ -90,8 +96,8 @@ void Main::setupControls() {
         return b;
     };
     up = makeArrow("up", Artwork::ArrowDown(), 0);
-    down = makeArrow("down", Artwork::ArrowUp(), 2880);
-    down->setProperty("topTwips", 2880);
+    down = makeArrow("down", Artwork::ArrowUp(), downTopTwips_);
+    down->setProperty("topTwips", downTopTwips_);
 
     auto makeImage = [this](const char* name, const QImage& picture, QPoint at) {
         auto* l = new QLabel(this);
@@ -125,14 +131,18 @@ NotePanel* Main::Panel(int n) const {
     return n >= 0 && n < PanelCount() ? pic[size_t(n)] : nullptr;
 }
 
-int Main::PanelStep() const { return pic[0]->GeometryTwips().height() + kPanelGap; }
+int Main::PanelStep() const {
+    return pic[0]->GeometryTwips().height() + kPanelGap;
+}
 
-int Main::ScreenWidth() const { return services_.screen->SizeTwips().width(); }
+int Main::ScreenWidth() const {
+    return services_.screen->SizeTwips().width();
+}
 
 NotePanel* Main::AddPanel() {
     const NotePanel* t = pic[0];
     const NotePanel* prev = pic.back();
-    auto* p = new NotePanel(PanelCount(), pic_bg);
+    auto* p = new NotePanel(PanelCount(), pic_bg, this);
     p->hide();
     const QRect prevGeometry = prev->GeometryTwips();
     p->SetGeometryTwips({20, prevGeometry.y() + prevGeometry.height() + kPanelGap,
@@ -142,7 +152,6 @@ NotePanel* Main::AddPanel() {
     p->SetBorder(prev->HasBorder());
     p->setCursor(t->cursor());
     pic.push_back(p);
-    ConnectPanelMouse(p);
     return p;
 }
 
@@ -182,7 +191,9 @@ bool Main::RepaintPanel(int n) {
     return p && n > 0 && painter_.Paint(*p, n, *services_.store);
 }
 
-void Main::SetStripTop(int twips) { pic_bg->SetTopTwips(twips); }
+void Main::SetStripTop(int twips) {
+    pic_bg->SetTopTwips(twips);
+}
 
 void Main::SetStripHeight(int twips) {
     if (twips == StripHeight()) {
@@ -193,11 +204,10 @@ void Main::SetStripHeight(int twips) {
 }
 
 void Main::pic_bg_Resize() {
-    const int downTop = down->property("topTwips").toInt();
-    if (StripHeight() > downTop) {
+    if (StripHeight() > downTopTwips_) {
         up->show();
         down->show();
-    } else if (StripHeight() < downTop) {
+    } else if (StripHeight() < downTopTwips_) {
         SetStripTop(0);
         up->hide();
         down->hide();
@@ -215,9 +225,9 @@ void Main::PlaceWindow() {
     heightTwips_ = screen.height() - kHeightBelowBar;
     const QRect m = mainpic->GeometryTwips();
     mainpic->SetGeometryTwips({m.x(), m.y(), m.width(), screen.height() - kMainpicLess});
-    const int downTop = mainpic->GeometryTwips().height() - 255 - kDownGap;
-    down->setProperty("topTwips", downTop);
-    down->setGeometry(TwipsToPx(QRect(20, downTop, 735, 255)));
+    downTopTwips_ = mainpic->GeometryTwips().height() - 255 - kDownGap;
+    down->setProperty("topTwips", downTopTwips_);
+    down->setGeometry(TwipsToPx(QRect(20, downTopTwips_, 735, 255)));
     ApplyWindowGeometry();
 }
 

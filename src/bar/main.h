@@ -23,7 +23,7 @@ class MotionPlayer;
 
 // The bar window "Notes": a narrow tool window hanging from the top-right corner of the screen
 // with one panel per note on a strip that scrolls and rolls inside it.
-class Main final : public QWidget {
+class Main final : public QWidget, private PanelMouse {
     Q_OBJECT
 public:
     explicit Main(const Services& services, QWidget* parent = nullptr);
@@ -165,13 +165,15 @@ private:
     void setupMenus();
     void setupTemplatePanel();
     void setupMouse();
-    void ConnectPanelMouse(NotePanel* panel);
+    void PanelPressed(int n, QMouseEvent* event) override;
+    void PanelClicked(int n) override;
+    void PanelDoubleClicked(int n) override;
     void WatchRepaints();
     void ApplyWindowGeometry();
     void SlideOnScreen();
     void Scroll(int stepTwips, std::function<bool()> atLimit);
     void RenderMotion();
-    void HoldPicture(const QImage& picture);
+    void HoldPicture(const PicturePart& picture);
     bool RecolourPanels(const std::optional<QColor>& back, const std::optional<QColor>& text);
     bool RunTolerantSteps();
     StartEnd RunStoppingSteps();
@@ -179,12 +181,14 @@ private:
     Services services_;
     PanelPainter painter_;
     QImage tile_;
-    QImage imgPicture_;
+    PicturePart imgPicture_;
     PictureFileCache wallpapers_;
     std::unique_ptr<MotionPlayer> player_;
     bool watchingRepaints_ = false;
     int leftTwips_ = 0;
     int heightTwips_ = 3195 + 420;
+    // The top of `down`, read at every new panel; also its "topTwips" property.
+    int downTopTwips_ = 2880;
 };
 
 } // namespace quillet

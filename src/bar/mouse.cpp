@@ -59,12 +59,16 @@ void Main::setupMouse() {
             [this](QMouseEvent* e) { pic_bg_MouseDown(e->button(), GlobalPos(e)); });
 }
 
-void Main::ConnectPanelMouse(NotePanel* panel) {
-    const int n = panel->Number();
-    connect(panel, &PictureBox::mousePressed, this,
-            [this, n](QMouseEvent* e) { pic_MouseDown(n, e->button(), GlobalPos(e)); });
-    connect(panel, &PictureBox::clicked, this, [this, n] { pic_Click(n); });
-    connect(panel, &PictureBox::doubleClicked, this, [this, n] { pic_DblClick(n); });
+void Main::PanelPressed(int n, QMouseEvent* event) {
+    pic_MouseDown(n, event->button(), GlobalPos(event));
+}
+
+void Main::PanelClicked(int n) {
+    pic_Click(n);
+}
+
+void Main::PanelDoubleClicked(int n) {
+    pic_DblClick(n);
 }
 
 void Main::PopUpAt(QMenu* menu, QPoint globalPos) {

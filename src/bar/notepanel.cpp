@@ -21,7 +21,9 @@ RemindedNotes RemindedNotes::Scan(const SettingsStore& store) {
     return r;
 }
 
-bool RemindedNotes::Contains(int n) const { return keys_.contains(NoteKey(n)); }
+bool RemindedNotes::Contains(int n) const {
+    return keys_.contains(NoteKey(n));
+}
 
 PanelStyle StyleFromStore(const SettingsStore& store, int n, const RemindedNotes* reminded) {
     if (!store.ReadValue(kOptions, NoteKey(n)).isEmpty()) {
@@ -50,11 +52,34 @@ std::optional<QColor> ReadColour(const SettingsStore& store, const QString& key,
     return ColourFromNumber(v);
 }
 
-NotePanel::NotePanel(int number, QWidget* parent) : PictureBox(parent), number_(number) {
-    setObjectName(QStringLiteral("pic%1").arg(number));
+NotePanel::NotePanel(int number, QWidget* parent, PanelMouse* mouse)
+    : PictureBox(parent), number_(number), mouse_(mouse) {
+    setObjectName(QLatin1String("pic") + QString::number(number));
 }
 
-PanelPainter::PanelPainter(QImage clock, QImage key) : clock_(std::move(clock)), key_(std::move(key)) {}
+void NotePanel::Pressed(QMouseEvent* event) {
+    PictureBox::Pressed(event);
+    if (mouse_) {
+        mouse_->PanelPressed(number_, event);
+    }
+}
+
+void NotePanel::Clicked() {
+    PictureBox::Clicked();
+    if (mouse_) {
+        mouse_->PanelClicked(number_);
+    }
+}
+
+void NotePanel::DoubleClicked() {
+    PictureBox::DoubleClicked();
+    if (mouse_) {
+        mouse_->PanelDoubleClicked(number_);
+    }
+}
+
+PanelPainter::PanelPainter(QImage clock, QImage key)
+    : clock_(std::move(clock)), key_(std::move(key)) {}
 
 bool PanelPainter::Paint(PictureBox& panel, int n, const SettingsStore& store) const {
     const auto back = ReadColour(store, QStringLiteral("NBC"), kDefaultNoteBack);
@@ -62,8 +87,7 @@ bool PanelPainter::Paint(PictureBox& panel, int n, const SettingsStore& store) c
     if (!back || !text) {
         return false;
     }
-    Paint(panel, StyleFromStore(store, n), *back, *text,
-          store.ReadValue(kNotes, NoteKey(n)));
+    Paint(panel, StyleFromStore(store, n), *back, *text, store.ReadValue(kNotes, NoteKey(n)));
     return true;
 }
 

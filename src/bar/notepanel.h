@@ -30,7 +30,8 @@ private:
 
 // The style start-up gives note n from what the store holds now: locked when it has a
 // verifier, else reminder when a non-empty record names it, else plain.
-PanelStyle StyleFromStore(const SettingsStore& store, int n, const RemindedNotes* reminded = nullptr);
+PanelStyle StyleFromStore(const SettingsStore& store, int n,
+                          const RemindedNotes* reminded = nullptr);
 
 // The colour options as the bar reads them; nothing when a stored value is not a colour number.
 std::optional<QColor> ReadColour(const SettingsStore& store, const QString& key, qint64 fallback);
@@ -43,15 +44,35 @@ inline const QColor kReminderBack{0, 0, 255};
 inline const QColor kReminderText{255, 255, 255};
 inline const QColor kLockedBack{255, 0, 0};
 
+// Where the panels tell what the mouse does on them, by their numbers. One receiver serves them
+// all: connections of their own would cost every panel a kilobyte and a bar of a thousand notes
+// a millisecond of its start.
+class PanelMouse {
+public:
+    virtual void PanelPressed(int n, QMouseEvent* event) = 0;
+    virtual void PanelClicked(int n) = 0;
+    virtual void PanelDoubleClicked(int n) = 0;
+
+protected:
+    ~PanelMouse() = default;
+};
+
 // One note panel on the strip. Its number is its place in the bar's panel array.
 class NotePanel final : public PictureBox {
     Q_OBJECT
 public:
-    explicit NotePanel(int number, QWidget* parent);
+    NotePanel(int number, QWidget* parent, PanelMouse* mouse = nullptr);
     int Number() const { return number_; }
+
+protected:
+    // The receiver is told last: what it does may take the panel away.
+    void Pressed(QMouseEvent* event) override;
+    void Clicked() override;
+    void DoubleClicked() override;
 
 private:
     int number_;
+    PanelMouse* mouse_;
 };
 
 // The one place a note panel is painted. Every caller (start-up, save, delete, colour change, a
@@ -64,8 +85,8 @@ public:
     // cannot be read as a number (the panel is then left as it was).
     bool Paint(PictureBox& panel, int n, const SettingsStore& store) const;
     // Paints `style` with the given plain colours and caption text.
-    void Paint(PictureBox& panel, PanelStyle style, const QColor& plainBack, const QColor& plainText,
-               const QString& text) const;
+    void Paint(PictureBox& panel, PanelStyle style, const QColor& plainBack,
+               const QColor& plainText, const QString& text) const;
 
     const QImage& ClockPicture() const { return clock_; }
     const QImage& KeyPicture() const { return key_; }

@@ -9,8 +9,12 @@ namespace quillet {
 
 namespace {
 constexpr int kBorderPx = 2;
+// From this many steps on, pictures are found by place through the index.
+constexpr size_t kIndexFrom = 16;
 
-quint64 PositionKey(QPoint p) { return (quint64(quint32(p.x())) << 32) | quint32(p.y()); }
+quint64 PositionKey(QPoint p) {
+    return (quint64(quint32(p.x())) << 32) | quint32(p.y());
+}
 } // namespace
 
 PictureBox::PictureBox(QWidget* parent) : QWidget(parent) {
@@ -58,27 +62,52 @@ QRect PictureBox::InteriorPx() const {
 void PictureBox::Clear() {
     steps_.clear();
     pictureAt_.clear();
+    indexed_ = false;
     dead_ = 0;
     update();
 }
 
+std::optional<size_t> PictureBox::PictureAt(QPoint at) const {
+    if (indexed_) {
+        const auto it = pictureAt_.constFind(PositionKey(at));
+        return it == pictureAt_.cend() ? std::nullopt : std::optional<size_t>(*it);
+    }
+    // A replaced picture is emptied, so the last picture found at the place is the live one.
+    for (size_t i = steps_.size(); i-- > 0;) {
+        if (!steps_[i].picture.isNull() && steps_[i].at == at) {
+            return i;
+        }
+    }
+    return std::nullopt;
+}
+
+void PictureBox::IndexPictures() {
+    indexed_ = true;
+    pictureAt_.clear();
+    for (size_t i = 0; i < steps_.size(); ++i) {
+        if (!steps_[i].picture.isNull()) {
+            pictureAt_.insert(PositionKey(steps_[i].at), i);
+        }
+    }
+}
+
 void PictureBox::Append(Step step) {
     steps_.push_back(std::move(step));
+    if (!indexed_ && steps_.size() >= kIndexFrom) {
+        IndexPictures();
+    }
     // Drop replaced steps once they are the majority, so the list stays as long as what shows.
     if (dead_ > 64 && dead_ * 2 > steps_.size()) {
         std::vector<Step> live;
         live.reserve(steps_.size() - dead_);
-        pictureAt_.clear();
         for (Step& s : steps_) {
             if (s.live) {
-                if (!s.picture.isNull()) {
-                    pictureAt_.insert(PositionKey(s.at), live.size());
-                }
                 live.push_back(std::move(s));
             }
         }
         steps_ = std::move(live);
         dead_ = 0;
+        IndexPictures();
     }
 }
 
@@ -87,9 +116,8 @@ void PictureBox::DrawPicture(const QImage& picture, int xTwips, int yTwips) {
         return;
     }
     const QPoint at(TwipsToPx(xTwips), TwipsToPx(yTwips));
-    const quint64 key = PositionKey(at);
-    if (const auto it = pictureAt_.constFind(key); it != pictureAt_.cend()) {
-        Step& old = steps_[*it];
+    if (const auto earlier = PictureAt(at)) {
+        Step& old = steps_[*earlier];
         // An opaque picture at least as large hides the earlier one completely.
         if (!picture.hasAlphaChannel() && picture.width() >= old.picture.width() &&
             picture.height() >= old.picture.height()) {
@@ -98,7 +126,9 @@ void PictureBox::DrawPicture(const QImage& picture, int xTwips, int yTwips) {
             ++dead_;
         }
     }
-    pictureAt_.insert(key, steps_.size());
+    if (indexed_) {
+        pictureAt_.insert(PositionKey(at), steps_.size());
+    }
     Append({picture, at, {}, {}, {}});
     update(QRect(at + InteriorPx().topLeft(), picture.size()));
 }
@@ -171,7 +201,7 @@ void PictureBox::paintEvent(QPaintEvent* event) {
 
 void PictureBox::mousePressEvent(QMouseEvent* event) {
     pressedInside_ = true;
-    emit mousePressed(event);
+    Pressed(event);
 }
 
 void PictureBox::mouseReleaseEvent(QMouseEvent* event) {
@@ -180,13 +210,13 @@ void PictureBox::mouseReleaseEvent(QMouseEvent* event) {
                        rect().contains(event->position().toPoint());
     pressedInside_ = false;
     if (click) {
-        emit clicked();
+        Clicked();
     }
 }
 
 void PictureBox::mouseDoubleClickEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) {
-        emit doubleClicked();
+        DoubleClicked();
     }
 }
 

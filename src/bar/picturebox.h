@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QWidget>
 
+#include <optional>
 #include <vector>
 
 namespace quillet {
@@ -15,7 +16,9 @@ namespace quillet {
 // steps, not as pixels: a strip of a thousand notes is twenty thousand pixels tall, and keeping
 // (and growing) a bitmap of it at every new panel would cost megabytes and quadratic copying.
 // A picture drawn again at the same place replaces the earlier one, so repeated tiling does not
-// make the list grow.
+// make the list grow. Boxes with many pictures (the tiled strip) find them by place through an
+// index; a panel, with one picture at most, looks through its few steps instead of paying a
+// kilobyte for an index.
 class PictureBox : public QWidget {
     Q_OBJECT
 public:
@@ -57,6 +60,11 @@ signals:
     void doubleClicked();
 
 protected:
+    // What a press, a click and a double click on the box tell; a box says it with its signals.
+    virtual void Pressed(QMouseEvent* event) { emit mousePressed(event); }
+    virtual void Clicked() { emit clicked(); }
+    virtual void DoubleClicked() { emit doubleClicked(); }
+
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -73,6 +81,9 @@ private:
     };
     void Render(QPainter& p, const QRect& area) const;
     void Append(Step step);
+    // The step of the picture drawn last at `at`, if there is one.
+    std::optional<size_t> PictureAt(QPoint at) const;
+    void IndexPictures();
 
     QRect twips_;
     QColor back_ = Qt::white;
@@ -80,7 +91,8 @@ private:
     bool border_ = false;
     bool pressedInside_ = false;
     std::vector<Step> steps_;
-    QHash<quint64, size_t> pictureAt_; // position -> live picture step drawn there last
+    QHash<quint64, size_t> pictureAt_; // position -> picture step drawn there last
+    bool indexed_ = false;
     size_t dead_ = 0;
 };
 

@@ -45,6 +45,11 @@ bool OpenRegularFile(const QString& path, QFile& file) {
 } // namespace
 
 std::optional<QImage> ReadPictureFile(const QString& path) {
+    const auto whole = ReadPictureFile(path, QSize());
+    return whole ? std::optional<QImage>(whole->pixels) : std::nullopt;
+}
+
+std::optional<PicturePart> ReadPictureFile(const QString& path, const QSize& part) {
     if (path.isEmpty()) {
         return std::nullopt;
     }
@@ -56,17 +61,26 @@ std::optional<QImage> ReadPictureFile(const QString& path) {
     QImageReader::setAllocationLimit(int(PictureLimits::kMaxPixels * 4 / (1024 * 1024)));
     QImageReader reader(&file);
     reader.setDecideFormatFromContent(true);
-    if (!IsWantedFormat(reader.format()) || !WithinLimits(reader.size())) {
+    const QSize size = reader.size();
+    if (!IsWantedFormat(reader.format()) || !WithinLimits(size)) {
         return std::nullopt;
+    }
+    const QSize kept = part.isValid() ? size.boundedTo(part) : size;
+    if (kept != size) {
+        // The JPEG reader decodes line by line and keeps only the part; the others decode the
+        // whole picture within the limits above and give the part.
+        reader.setClipRect(QRect(QPoint(0, 0), kept));
     }
     QImage picture;
     if (!reader.read(&picture) || picture.isNull() || !WithinLimits(picture.size())) {
         return std::nullopt;
     }
-    return picture;
+    return PicturePart{picture, kept == size ? picture.size() : size};
 }
 
-std::optional<QImage> PictureFileCache::Load(const QString& path) {
+PictureFileCache::PictureFileCache(const QSize& part) : part_(part) {}
+
+std::optional<PicturePart> PictureFileCache::Load(const QString& path) {
     const QFileInfo info(path);
     const bool exists = info.exists();
     const qint64 size = exists ? info.size() : -1;
@@ -81,7 +95,7 @@ std::optional<QImage> PictureFileCache::Load(const QString& path) {
     picture_.reset();
     if (exists) {
         ++decodes_;
-        picture_ = ReadPictureFile(path);
+        picture_ = ReadPictureFile(path, part_);
     }
     return picture_;
 }

@@ -22,19 +22,33 @@ inline constexpr qint64 kMaxPixels = 32LL * 1024 * 1024; // 128 MB at four bytes
 // of the three formats, or cannot be decoded.
 std::optional<QImage> ReadPictureFile(const QString& path);
 
+// Part of a picture file: the pixels of its top-left corner up to a given size, and the size of
+// the whole picture.
+struct PicturePart {
+    QImage pixels;
+    QSize size;
+};
+
+// Decodes only the top-left `part` of the picture (all of it when it is smaller), so a large
+// photograph shown in a narrow window never costs memory for what cannot be seen.
+std::optional<PicturePart> ReadPictureFile(const QString& path, const QSize& part);
+
 // Reads a file again only when it is not the file read last time (path, size and change time),
-// so that repainting often never decodes the same picture twice.
+// so that repainting often never decodes the same picture twice. Keeps only the top-left `part`
+// of each picture (all of it when no part is given).
 class PictureFileCache final {
 public:
-    std::optional<QImage> Load(const QString& path);
+    explicit PictureFileCache(const QSize& part = QSize());
+    std::optional<PicturePart> Load(const QString& path);
     int Decodes() const { return decodes_; }
 
 private:
+    QSize part_;
     bool known_ = false;
     QString path_;
     qint64 size_ = -1;
     QDateTime changed_;
-    std::optional<QImage> picture_;
+    std::optional<PicturePart> picture_;
     int decodes_ = 0;
 };
 

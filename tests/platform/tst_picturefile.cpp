@@ -42,6 +42,22 @@ QByteArray Encoded(const char* format) {
     return bytes;
 }
 
+// 100 x 80 pixels: blue in the 30 columns at the left, green in the rest.
+QByteArray BlueThenGreen(const char* format) {
+    QImage picture(100, 80, QImage::Format_RGB32);
+    picture.fill(QColor(0, 200, 0));
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < 30; ++x) {
+            picture.setPixel(x, y, qRgb(0, 0, 220));
+        }
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, format);
+    return bytes;
+}
+
 // The smallest GIF: one white pixel.
 QByteArray TinyGif() {
     return QByteArray::fromHex("47494638396101000100800000ffffff00000021f90401000000002c00000000"
@@ -76,6 +92,31 @@ private slots:
         const auto picture = ReadPictureFile(Write(dir, QStringLiteral("picture.dat"), bytes));
         QVERIFY(picture);
         QCOMPARE(picture->size(), size);
+    }
+
+    // A narrow window keeps the top-left part of a picture and knows the size of the whole.
+    void aPartIsTakenFromTheTopLeftCorner_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QSize>("part");
+        QTest::addColumn<QSize>("kept");
+        for (const char* format : {"BMP", "JPEG"}) {
+            const QByteArray bytes = BlueThenGreen(format);
+            QTest::addRow("%s, narrower", format) << bytes << QSize(30, 16384) << QSize(30, 80);
+            QTest::addRow("%s, shorter", format) << bytes << QSize(1000, 50) << QSize(100, 50);
+            QTest::addRow("%s, larger", format) << bytes << QSize(1000, 1000) << QSize(100, 80);
+        }
+    }
+    void aPartIsTakenFromTheTopLeftCorner() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QSize, part);
+        QFETCH(QSize, kept);
+        QTemporaryDir dir;
+        const auto picture = ReadPictureFile(Write(dir, QStringLiteral("wide.pic"), bytes), part);
+        QVERIFY(picture);
+        QCOMPARE(picture->size, QSize(100, 80));
+        QCOMPARE(picture->pixels.size(), kept);
+        const QColor corner = picture->pixels.pixelColor(0, 0);
+        QVERIFY2(corner.blue() > 180 && corner.green() < 60, qPrintable(corner.name()));
     }
 
     // Outside input: whatever the file holds, nothing crashes and nothing large is taken.
@@ -140,7 +181,7 @@ private slots:
         }
         QCOMPARE(cache.Decodes(), 1);
         Write(dir, QStringLiteral("wall.bmp"), TinyGif());
-        QCOMPARE(cache.Load(path)->size(), QSize(1, 1));
+        QCOMPARE(cache.Load(path)->pixels.size(), QSize(1, 1));
         QCOMPARE(cache.Decodes(), 2);
         QFile::remove(path);
         QVERIFY(!cache.Load(path));

@@ -1,0 +1,110 @@
+// How late a reminder pops up: the real binary runs on a full store (999 notes, 989 reminders on
+// later days) and ten reminders fall due two seconds apart. For each, the time from the start of
+// its second to its window being mapped on the screen.
+#include "figure.h"
+#include "xharness.h"
+
+#include "platform/datetime.h"
+#include "store/notekeys.h"
+#include "store/settingsstore.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QFile>
+
+#include <cstdio>
+#include <thread>
+
+using namespace bench;
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr int kNotes = 999;
+constexpr int kDue = 10;
+constexpr int kApartSeconds = 2;
+constexpr int kLeadSeconds = 4; // the bar starts and settles before the first one
+
+// Notes 1 to kNotes; the records of the notes that fall due come last, so every tick that fires
+// one has read all the others first.
+void SeedStore(const Profile& profile, const QDateTime& first) {
+    const quillet::DateTimeTexts dates{QLocale(QStringLiteral("en_US"))};
+    const QString path = QString::fromStdString(profile.StorePath());
+    QFile::remove(path);
+    quillet::SettingsStore store(path);
+    store.WriteValue(quillet::kTimes, quillet::NoteKey(0), QString());
+    const QDate today = first.date();
+    int record = 1;
+    for (int n = kDue + 1; n <= kNotes; ++n, ++record) {
+        store.WriteValue(quillet::kTimes, quillet::NoteKey(record),
+                         quillet::ReminderRecord::Make(dates.ShortDate(today.addDays(1 + n % 300)),
+                                                       QStringLiteral("12:00:00"),
+                                                       quillet::NoteKey(n)));
+    }
+    for (int i = 0; i < kDue; ++i, ++record) {
+        const QDateTime due = first.addSecs(i * kApartSeconds);
+        store.WriteValue(quillet::kTimes, quillet::NoteKey(record),
+                         quillet::ReminderRecord::Make(dates.ShortDate(due.date()),
+                                                       quillet::DateTimeTexts::Hhmmss(due.time()),
+                                                       quillet::NoteKey(i + 1)));
+    }
+    for (int n = 1; n <= kNotes; ++n) {
+        store.WriteValue(quillet::kNotes, quillet::NoteKey(n),
+                         QStringLiteral("Note number %1 with some text").arg(n));
+    }
+    store.WriteValue(quillet::kOptions, QStringLiteral("Visible"), QStringLiteral("True"));
+    store.WriteValue(quillet::kOptions, QStringLiteral("Descend"), QStringLiteral("False"));
+    store.Commit();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s QUILLET\n", argv[0]);
+        return 2;
+    }
+    XWatch x;
+    Profile profile;
+    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime first =
+        QDateTime(now.date(), QTime(now.time().hour(), now.time().minute(), now.time().second()))
+            .addSecs(kLeadSeconds);
+    SeedStore(profile, first);
+    x.Drain();
+    const pid_t pid = Spawn(argv[1], {}, profile.Environment({"LC_ALL=en_US.UTF-8"}));
+    if (!x.NextMapped(10s)) {
+        std::fprintf(stderr, "the bar did not show\n");
+        Kill(pid);
+        return 1;
+    }
+    std::vector<double> late;
+    while (int(late.size()) < kDue) {
+        const auto mapped = x.NextMapped(std::chrono::seconds(kLeadSeconds + 2 * kApartSeconds));
+        if (!mapped) {
+            std::fprintf(stderr, "reminder %zu did not show\n", late.size() + 1);
+            Kill(pid);
+            return 1;
+        }
+        if (x.Title(mapped->client) != "Note") {
+            continue;
+        }
+        const QDateTime due = first.addSecs(qint64(late.size()) * kApartSeconds);
+        const auto dueAt =
+            WallClock::time_point(std::chrono::milliseconds(due.toMSecsSinceEpoch()));
+        late.push_back(std::chrono::duration<double, std::milli>(mapped->wallAt - dueAt).count());
+    }
+    Kill(pid);
+    std::printf("\nreminder latency, due second's start to window mapped (ms):");
+    for (double ms : late) {
+        std::printf(" %.1f", ms);
+    }
+    std::printf("\n");
+    const double median = Median(late);
+    const double worst = Max(late);
+    PrintFigure("reminder latency (10 reminders, 999 notes)",
+                Format("median %.1f ms, worst %.1f ms", median, worst),
+                "<= 50 ms median, <= 150 ms worst", median <= 50 && worst <= 150);
+    return 0;
+}

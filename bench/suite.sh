@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Runs every benchmark and prints one table of the figures with their budgets. The benchmarks of
+# the real binary run in private X sessions (tests/desktop/xsession.sh). Each benchmark prints
+# its details, and one "FIGURE<TAB>figure<TAB>measured<TAB>budget<TAB>PASS|MISS" line per figure.
+#   bench/suite.sh BIN_DIR QUILLET_BINARY
+# BIN_DIR holds the bench_* programs of the build.
+set -uo pipefail
+bin=$1
+quillet=$2
+here=$(cd "$(dirname "$0")" && pwd)
+session="$here/../tests/desktop/xsession.sh"
+log=$(mktemp /tmp/quillet-bench.XXXXXX)
+trap 'rm -f "$log"' EXIT
+# The benchmarks' own Qt wants a runtime folder; the programs they start get their own.
+export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d /tmp/quillet-bench-runtime.XXXXXX)}
+chmod 700 "$XDG_RUNTIME_DIR"
+
+failed=0
+step() { # step "what" command...
+    echo "== $1"
+    shift
+    # The offscreen platform says what it cannot do (raise a window); that is not news here.
+    "$@" 2>&1 | grep -v '^This plugin does not support' | tee -a "$log" | grep -v '^FIGURE'
+    [ "${PIPESTATUS[0]}" -eq 0 ] || { echo "!! failed: $*"; failed=$((failed + 1)); }
+}
+
+step "start-up and memory" "$session" "$bin/bench_startup" "$quillet" "$bin/bench_bare_window" 11
+step "idle" "$session" bash "$here/idle_cpu.sh" "$quillet" 60
+step "reminder latency" "$session" "$bin/bench_reminder_latency" "$quillet"
+step "password prompt" "$session" "$bin/bench_prompt_cpu" "$quillet"
+step "commands" "$bin/bench_commands"
+step "slide-in and wallpaper" env QUILLET_NO_TRAY=1 "$session" "$bin/bench_slidein"
+step "store (details)" "$bin/bench_store"
+step "reminder tick (details)" "$bin/bench_reminder_tick"
+
+cpu=$(awk -F': ' '/^model name/{print $2; exit}' /proc/cpuinfo)
+echo
+echo "Quillet benchmarks, $(date +%Y-%m-%d), $(nproc) x ${cpu:-unknown CPU}, Xvfb + openbox"
+echo
+echo "| figure | measured | budget | |"
+echo "|---|---|---|---|"
+grep '^FIGURE' "$log" | awk -F'\t' '{ printf "| %s | %s | %s | %s |\n", $2, $3, $4, $5 }'
+kept=$(grep -c $'^FIGURE.*\tPASS$' "$log")
+all=$(grep -c '^FIGURE' "$log")
+echo
+echo "$kept of $all figures within budget."
+[ "$failed" -eq 0 ] || { echo "$failed benchmark(s) failed to run."; exit 1; }

@@ -22,12 +22,8 @@ struct Target {
     Entry entry;
 };
 inline constexpr Target kTargets[] = {
-    {"store", StoreFile},
-    {"datetime", DateTimeText},
-    {"records", ReminderRecords},
-    {"sealed", SealedText},
-    {"reminders", ReminderTick},
-    {"wallpaper", WallpaperFile},
+    {"store", StoreFile},   {"datetime", DateTimeText},  {"records", ReminderRecords},
+    {"sealed", SealedText}, {"reminders", ReminderTick}, {"wallpaper", WallpaperFile},
 };
 
 } // namespace quillet::fuzz

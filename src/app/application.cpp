@@ -75,13 +75,14 @@ void Application::ReportStoreProblems() {
                             Dialogs::Icon::Stop, Dialogs::Buttons::Ok);
     }
     // Tell the user once per run of failures, not at every command.
-    QObject::connect(&store_, &SettingsStore::commitFailed, main_.get(), [this](const QString& why) {
-        dialogs_.MessageBox(main_.get(),
-                            QStringLiteral("Changes cannot be saved: %1. Quillet keeps working "
-                                           "and saves them as soon as it can.")
-                                .arg(why),
-                            Dialogs::Icon::Stop, Dialogs::Buttons::Ok);
-    });
+    QObject::connect(
+        &store_, &SettingsStore::commitFailed, main_.get(), [this](const QString& why) {
+            dialogs_.MessageBox(main_.get(),
+                                QStringLiteral("Changes cannot be saved: %1. Quillet keeps working "
+                                               "and saves them as soon as it can.")
+                                    .arg(why),
+                                Dialogs::Icon::Stop, Dialogs::Buttons::Ok);
+        });
 }
 
 } // namespace quillet

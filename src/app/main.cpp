@@ -14,9 +14,10 @@ bool ChoosePlatform() {
         return true;
     }
     if (qEnvironmentVariableIsEmpty("DISPLAY")) {
-        std::fputs("Quillet needs a graphical desktop, but no X display is set (DISPLAY is empty).\n"
-                   "Start it from your desktop session, or set DISPLAY.\n",
-                   stderr);
+        std::fputs(
+            "Quillet needs a graphical desktop, but no X display is set (DISPLAY is empty).\n"
+            "Start it from your desktop session, or set DISPLAY.\n",
+            stderr);
         return false;
     }
     qputenv("QT_QPA_PLATFORM", "xcb");

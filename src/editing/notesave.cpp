@@ -16,7 +16,6 @@ namespace quillet {
 
 namespace {
 
-
 bool ReminderPasses(TextForm& form) {
     const DateTimeTexts& dates = *form.services().dates;
     const QString date = form.txtDate->text();
@@ -77,7 +76,8 @@ void StoreReminder(TextForm& form, int k) {
     form.txtTime->setText(DateTimeTexts::Hhmmss(*dates.ParseTime(form.txtTime->text())));
     // The date stays as the user typed it: the reminder timer reads it back with the same rules
     // that accepted it here, whatever the spelling.
-    AppendReminder(store, ReminderRecord::Make(form.txtDate->text(), form.txtTime->text(), NoteKey(k)));
+    AppendReminder(store,
+                   ReminderRecord::Make(form.txtDate->text(), form.txtTime->text(), NoteKey(k)));
     store.DeleteKey(kOptions, NoteKey(k));
     if (!form.bar().tmr.isActive()) {
         form.bar().tmr.start();

@@ -13,7 +13,9 @@ QList<QEventLoop*>& Loops() {
 }
 } // namespace
 
-void PumpEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+void PumpEvents() {
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
 
 LocalWait::LocalWait(std::function<bool()> done) : done_(std::move(done)) {}
 

@@ -8,7 +8,9 @@ int TwipsToPx(int twips) {
     return int(std::lround(double(twips) / kTwipsPerPixel));
 }
 
-int PxToTwips(int px) { return px * kTwipsPerPixel; }
+int PxToTwips(int px) {
+    return px * kTwipsPerPixel;
+}
 
 QRect TwipsToPx(const QRect& t) {
     // Edges are rounded, not the size, so adjacent items never overlap or leave a gap.

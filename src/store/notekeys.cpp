@@ -49,8 +49,7 @@ void RemoveReminderRecord(SettingsStore& store, int k) {
     }
     const QString last = NoteKey(*count - 1);
     if (k != *count - 1) {
-        store.WriteValue(kTimes, NoteKey(k),
-                         store.ReadValue(kTimes, last));
+        store.WriteValue(kTimes, NoteKey(k), store.ReadValue(kTimes, last));
     }
     store.DeleteKey(kTimes, last);
 }

@@ -15,7 +15,9 @@ bool InitSodium() {
     return ok;
 }
 
-QByteArray Utf8(const QString& s) { return s.toUtf8(); }
+QByteArray Utf8(const QString& s) {
+    return s.toUtf8();
+}
 
 struct Key {
     unsigned char bytes[crypto_aead_xchacha20poly1305_ietf_KEYBYTES];
@@ -25,8 +27,7 @@ struct Key {
     ~Key() { sodium_memzero(bytes, sizeof bytes); }
 };
 
-bool DeriveKey(Key& key, const QString& password, const QByteArray& salt, quint64 ops,
-               size_t mem) {
+bool DeriveKey(Key& key, const QString& password, const QByteArray& salt, quint64 ops, size_t mem) {
     QByteArray pw = Utf8(password);
     const int rc = crypto_pwhash(key.bytes, sizeof key.bytes, pw.constData(), quint64(pw.size()),
                                  reinterpret_cast<const unsigned char*>(salt.constData()), ops, mem,
@@ -40,9 +41,9 @@ QByteArray B64(const QByteArray& b) {
 }
 
 std::optional<QByteArray> FromB64(const QString& s) {
-    auto r = QByteArray::fromBase64Encoding(s.toLatin1(), QByteArray::Base64UrlEncoding |
-                                                              QByteArray::OmitTrailingEquals |
-                                                              QByteArray::AbortOnBase64DecodingErrors);
+    auto r = QByteArray::fromBase64Encoding(
+        s.toLatin1(), QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals |
+                          QByteArray::AbortOnBase64DecodingErrors);
     if (!r) {
         return std::nullopt;
     }
@@ -68,14 +69,21 @@ bool HasBoundedCost(const QByteArray& verifier) {
             return false;
         }
         switch (param[0]) {
-        case 'm': memKiB = value; break;
-        case 't': passes = value; break;
-        case 'p': lanes = value; break;
-        default: return false;
+        case 'm':
+            memKiB = value;
+            break;
+        case 't':
+            passes = value;
+            break;
+        case 'p':
+            lanes = value;
+            break;
+        default:
+            return false;
         }
     }
-    return lanes == 1 && passes >= 1 && passes <= crypto_pwhash_OPSLIMIT_SENSITIVE &&
-           memKiB >= 1 && memKiB <= crypto_pwhash_MEMLIMIT_MODERATE / 1024;
+    return lanes == 1 && passes >= 1 && passes <= crypto_pwhash_OPSLIMIT_SENSITIVE && memKiB >= 1 &&
+           memKiB <= crypto_pwhash_MEMLIMIT_MODERATE / 1024;
 }
 
 } // namespace
@@ -84,7 +92,9 @@ KdfCost KdfCost::Interactive() {
     return {crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE};
 }
 
-KdfCost KdfCost::Minimal() { return {crypto_pwhash_OPSLIMIT_MIN, crypto_pwhash_MEMLIMIT_MIN}; }
+KdfCost KdfCost::Minimal() {
+    return {crypto_pwhash_OPSLIMIT_MIN, crypto_pwhash_MEMLIMIT_MIN};
+}
 
 QString MakeVerifier(const QString& password, KdfCost cost) {
     if (!InitSodium()) {
@@ -107,7 +117,8 @@ bool CheckPassword(const QString& entered, const QString& verifier) {
         return false;
     }
     QByteArray pw = Utf8(entered);
-    const bool ok = crypto_pwhash_str_verify(v.constData(), pw.constData(), quint64(pw.size())) == 0;
+    const bool ok =
+        crypto_pwhash_str_verify(v.constData(), pw.constData(), quint64(pw.size())) == 0;
     WipeSecret(pw);
     return ok;
 }
@@ -140,7 +151,9 @@ QString SealText(const QString& password, const QString& text, KdfCost cost) {
     return QString::fromLatin1(header + '$' + B64(salt) + '$' + B64(nonce) + '$' + B64(cipher));
 }
 
-bool IsSealed(const QString& value) { return value.startsWith(QLatin1String(kSealTag) + u'$'); }
+bool IsSealed(const QString& value) {
+    return value.startsWith(QLatin1String(kSealTag) + u'$');
+}
 
 std::optional<QString> OpenText(const QString& password, const QString& sealed) {
     if (!InitSodium() || !IsSealed(sealed)) {
@@ -154,8 +167,9 @@ std::optional<QString> OpenText(const QString& password, const QString& sealed) 
     bool okMem = false;
     const quint64 ops = parts[1].toULongLong(&okOps);
     const quint64 mem = parts[2].toULongLong(&okMem);
-    if (!okOps || !okMem || ops < crypto_pwhash_OPSLIMIT_MIN || ops > crypto_pwhash_OPSLIMIT_SENSITIVE ||
-        mem < crypto_pwhash_MEMLIMIT_MIN || mem > crypto_pwhash_MEMLIMIT_MODERATE) {
+    if (!okOps || !okMem || ops < crypto_pwhash_OPSLIMIT_MIN ||
+        ops > crypto_pwhash_OPSLIMIT_SENSITIVE || mem < crypto_pwhash_MEMLIMIT_MIN ||
+        mem > crypto_pwhash_MEMLIMIT_MODERATE) {
         return std::nullopt;
     }
     const auto salt = FromB64(parts[3]);

@@ -24,7 +24,8 @@ bool CheckPassword(const QString& entered, const QString& verifier);
 // A locked note's text, encrypted and authenticated under a key derived from its password, as one
 // printable line that carries the salt, nonce and work factor. Nothing of the text can be read
 // from it, and a changed byte makes OpenText fail instead of giving back a wrong text.
-QString SealText(const QString& password, const QString& text, KdfCost cost = KdfCost::Interactive());
+QString SealText(const QString& password, const QString& text,
+                 KdfCost cost = KdfCost::Interactive());
 std::optional<QString> OpenText(const QString& password, const QString& sealed);
 bool IsSealed(const QString& value);
 

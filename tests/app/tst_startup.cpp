@@ -14,8 +14,7 @@
 using namespace quillet;
 using quillet::test::BarRig;
 
-namespace {
-} // namespace
+namespace {} // namespace
 
 class TestStartup final : public QObject {
     Q_OBJECT
@@ -45,8 +44,10 @@ private slots:
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("after");
         QTest::newRow("missing") << QString() << "1";
-        QTest::newRow("41") << "41" << "42";
-        QTest::newRow("not a number counts as none") << "many" << "1";
+        QTest::newRow("41") << "41"
+                            << "42";
+        QTest::newRow("not a number counts as none") << "many"
+                                                     << "1";
     }
     void startsAreCounted() {
         QFETCH(QString, stored);
@@ -63,7 +64,8 @@ private slots:
         BarRig rig;
         rig.store().WriteValue(kOptions, QStringLiteral("Datum"), QStringLiteral("1/2/2025"));
         rig.Load();
-        QCOMPARE(rig.store().ReadValue(kOptions, QStringLiteral("Datum")), QStringLiteral("1/2/2025"));
+        QCOMPARE(rig.store().ReadValue(kOptions, QStringLiteral("Datum")),
+                 QStringLiteral("1/2/2025"));
     }
 
     void theBarHangsFromTheTopRight() {
@@ -98,7 +100,8 @@ private slots:
         QCOMPARE(rig.bar().mnuAOT->isChecked(), onTop);
         QCOMPARE(rig.stacking.IsTopmost(&rig.bar()), onTop);
         if (onTop) {
-            QCOMPARE(rig.store().ReadValue(kOptions, QStringLiteral("AOT")), QStringLiteral("True"));
+            QCOMPARE(rig.store().ReadValue(kOptions, QStringLiteral("AOT")),
+                     QStringLiteral("True"));
         }
     }
 

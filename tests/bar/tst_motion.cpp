@@ -11,7 +11,6 @@ using quillet::test::BarRig;
 
 namespace {
 
-
 void SeedNotes(SettingsStore& s, int count) {
     for (int n = 1; n <= count; ++n) {
         s.WriteValue(kNotes, NoteKey(n), QStringLiteral("note %1").arg(n));
@@ -150,10 +149,12 @@ private slots:
         QVERIFY(bar.mnuDes->isChecked());
         bar.mnuDes->trigger();
         QVERIFY(!bar.mnuDes->isChecked());
-        QCOMPARE(rig.store().ReadValue(kOptions, QStringLiteral("Descend")), QStringLiteral("False"));
+        QCOMPARE(rig.store().ReadValue(kOptions, QStringLiteral("Descend")),
+                 QStringLiteral("False"));
         bar.mnuDes->trigger();
         QVERIFY(bar.mnuDes->isChecked());
-        QCOMPARE(rig.store().ReadValue(kOptions, QStringLiteral("Descend")), QStringLiteral("True"));
+        QCOMPARE(rig.store().ReadValue(kOptions, QStringLiteral("Descend")),
+                 QStringLiteral("True"));
     }
 
     // 40 notes: the strip is 12500 high; down stops at 500 - 12500, up stops above 0.

@@ -12,7 +12,6 @@ using quillet::test::BarRig;
 
 namespace {
 
-
 // A bar of `notes` notes, placed inside the 800 x 600 offscreen screen so that its popups open
 // where they are asked to.
 void LoadOnSmallScreen(BarRig& rig, int notes) {

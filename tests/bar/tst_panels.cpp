@@ -11,7 +11,6 @@ using quillet::test::BarRig;
 
 namespace {
 
-
 // True when every pixel of `canvas` outside `except` has colour `c`.
 bool AllPixelsAre(const QImage& canvas, const QColor& c, const QRect& except = {}) {
     for (int y = 0; y < canvas.height(); ++y) {
@@ -53,11 +52,16 @@ private slots:
     void shortCaption_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("caption");
-        QTest::newRow("seven characters") << "Dentist" << "Dentis...";
-        QTest::newRow("six characters") << "Dinner" << "Dinner";
-        QTest::newRow("empty") << "" << "";
-        QTest::newRow("line break counts") << "ab\r\ncd" << "ab\r\ncd";
-        QTest::newRow("line break, seven") << "ab\r\ncde" << "ab\r\ncd...";
+        QTest::newRow("seven characters") << "Dentist"
+                                          << "Dentis...";
+        QTest::newRow("six characters") << "Dinner"
+                                        << "Dinner";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("line break counts") << "ab\r\ncd"
+                                           << "ab\r\ncd";
+        QTest::newRow("line break, seven") << "ab\r\ncde"
+                                           << "ab\r\ncd...";
     }
     void shortCaption() {
         QFETCH(QString, text);
@@ -146,10 +150,14 @@ private slots:
     void unreadableOptionStopsBuilding_data() {
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("value");
-        QTest::newRow("NBC words") << "NBC" << "blue";
-        QTest::newRow("NBC empty") << "NBC" << "";
-        QTest::newRow("NTC beyond 24 bits") << "NTC" << "99999999999";
-        QTest::newRow("3DBorder other number") << "3DBorder" << "2";
+        QTest::newRow("NBC words") << "NBC"
+                                   << "blue";
+        QTest::newRow("NBC empty") << "NBC"
+                                   << "";
+        QTest::newRow("NTC beyond 24 bits") << "NTC"
+                                            << "99999999999";
+        QTest::newRow("3DBorder other number") << "3DBorder"
+                                               << "2";
     }
     void unreadableOptionStopsBuilding() {
         QFETCH(QString, key);

@@ -92,24 +92,27 @@ void EditRig::Restart() {
     rig.Load();
 }
 
-PromptScript::~PromptScript() { QObject::disconnect(connection_); }
+PromptScript::~PromptScript() {
+    QObject::disconnect(connection_);
+}
 
 PromptScript::PromptScript(PasswordGate& gate) {
-    connection_ = QObject::connect(&gate, &PasswordGate::promptShown, &gate, [this](PasswordPrompt* p) {
-        ++shown;
-        prompts.append(p);
-        textsOnShow.append(p->txtKey->text());
-        if (steps_.isEmpty()) {
-            ++unexpected;
-        }
-        Step step = steps_.isEmpty() ? Cancel() : steps_.takeFirst();
-        QPointer<PasswordPrompt> guard(p);
-        QTimer::singleShot(0, p, [guard, step] {
-            if (guard) {
-                step(*guard);
+    connection_ =
+        QObject::connect(&gate, &PasswordGate::promptShown, &gate, [this](PasswordPrompt* p) {
+            ++shown;
+            prompts.append(p);
+            textsOnShow.append(p->txtKey->text());
+            if (steps_.isEmpty()) {
+                ++unexpected;
             }
+            Step step = steps_.isEmpty() ? Cancel() : steps_.takeFirst();
+            QPointer<PasswordPrompt> guard(p);
+            QTimer::singleShot(0, p, [guard, step] {
+                if (guard) {
+                    step(*guard);
+                }
+            });
         });
-    });
 }
 
 PromptScript& PromptScript::Then(Step step) {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "store/notekeys.h"
 #include "editing/deletecommands.h"
 #include "editing/notecommands.h"
 #include "editing/notetextbox.h"
@@ -8,6 +7,7 @@
 #include "editing/passwordprompt.h"
 #include "editing/readedit.h"
 #include "editing/textform.h"
+#include "store/notekeys.h"
 #include "support/barrig.h"
 
 #include <QImage>
@@ -106,7 +106,6 @@ struct BarLook {
 };
 BarLook LookOf(Main& bar);
 PanelLook LookOf(Main& bar, int n);
-
 
 } // namespace quillet::test
 Q_DECLARE_METATYPE(quillet::test::NoteSeed)

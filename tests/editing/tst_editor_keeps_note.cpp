@@ -15,7 +15,6 @@ using quillet::test::TypeInto;
 
 namespace {
 
-
 // What deleting note c does to note numbers, the store and the bar: the last note L (the last
 // panel) moves into number c, with its reminder records, and the last panel goes.
 void DeleteNote(EditingRig& rig, int c) {

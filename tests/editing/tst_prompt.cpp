@@ -257,7 +257,8 @@ private slots:
         script.Then([&](PasswordPrompt& p) {
             if (what == QLatin1String("relock")) {
                 Enter("one")(p);
-                rig.store().WriteValue(kOptions, NoteKey(1), MakeVerifier("new", KdfCost::Minimal()));
+                rig.store().WriteValue(kOptions, NoteKey(1),
+                                       MakeVerifier("new", KdfCost::Minimal()));
             } else {
                 CurrentNote = 2;
                 Enter("two")(p);
@@ -375,7 +376,8 @@ private slots:
         if (what == QLatin1String("other")) {
             QCOMPARE(probe.runs.size(), 1);
             QCOMPARE(probe.runs[0].note, 2);
-            const auto text = OpenText(probe.runs[0].password, rig.store().ReadValue(kNotes, "002"));
+            const auto text =
+                OpenText(probe.runs[0].password, rig.store().ReadValue(kNotes, "002"));
             QCOMPARE(text.value_or(QString()), QStringLiteral("text of 3"));
         } else {
             QCOMPARE(probe.abandoned, 1);

@@ -16,7 +16,6 @@ using quillet::test::TypeInto;
 
 namespace {
 
-
 const QString kDateRefused =
     QStringLiteral("The entered date isn't valid! Today is Tuesday, December 22, 2026.");
 const QString kTimeRefused = QStringLiteral("The entered time isn't valid! Now is 12:00:00 PM.");
@@ -156,9 +155,8 @@ private slots:
                                          << "2:05:07 PM" << 0 << "12/22/2026 14:05:07, 001";
         QTest::newRow("blanks around the date") << "  12/23/2026 "
                                                 << " 9:05 " << 0 << "12/23/2026 09:05:00, 001";
-        QTest::newRow("two-digit year, tomorrow")
-            << "12/23/26"
-            << "12:00:00 PM" << 0 << "12/23/26 12:00:00, 001";
+        QTest::newRow("two-digit year, tomorrow") << "12/23/26"
+                                                  << "12:00:00 PM" << 0 << "12/23/26 12:00:00, 001";
         QTest::newRow("ISO date, as typed") << "2027-01-05"
                                             << "08:00" << 0 << "2027-01-05 08:00:00, 001";
         QTest::newRow("the present second, as ticked") << ""

@@ -13,7 +13,6 @@ using quillet::test::TypeInto;
 
 namespace {
 
-
 QList<TextForm*> ReminderWindows(const TextForm* except = nullptr) {
     QList<TextForm*> found;
     for (QWidget* w : QApplication::topLevelWidgets()) {

@@ -37,8 +37,10 @@ private slots:
         SettingsStore s(Path());
         QCOMPARE(s.CountKeys(kNotes), std::nullopt);
         QCOMPARE(s.ReadValue(kOptions, QStringLiteral("SCount")), QString());
-        QCOMPARE(s.ReadValue(kOptions, QStringLiteral("NBC"), 10485760), QStringLiteral("10485760"));
-        QCOMPARE(s.ReadValue(kOptions, QStringLiteral("BC"), QStringLiteral("x")), QStringLiteral("x"));
+        QCOMPARE(s.ReadValue(kOptions, QStringLiteral("NBC"), 10485760),
+                 QStringLiteral("10485760"));
+        QCOMPARE(s.ReadValue(kOptions, QStringLiteral("BC"), QStringLiteral("x")),
+                 QStringLiteral("x"));
         QVERIFY(!s.DeleteKey(kOptions, QStringLiteral("nothing")));
         QVERIFY(!QFile::exists(Path()));
     }
@@ -75,8 +77,8 @@ private slots:
         QTest::newRow("equals and semicolons") << QStringLiteral("a=b; c=d ; # not a comment");
         QTest::newRow("unicode") << QStringLiteral("Grüße, 日本語 ✓ 😀");
         QTest::newRow("control characters") << QString::fromUtf8("bell\x07tab\tdel\x7f");
-        QTest::newRow("verifier")
-            << QStringLiteral("$argon2id$v=19$m=65536,t=2,p=1$c2FsdHNhbHQ$aGFzaGhhc2g");
+        QTest::newRow("verifier") << QStringLiteral(
+            "$argon2id$v=19$m=65536,t=2,p=1$c2FsdHNhbHQ$aGFzaGhhc2g");
         QTest::newRow("empty") << QString();
         QTest::newRow("leading quote") << QStringLiteral("\"quoted\" start");
     }
@@ -94,8 +96,9 @@ private slots:
 
     void handEditedFileReadsAsWritten() {
         QDir().mkpath(QFileInfo(Path()).absolutePath());
-        WriteFile(Path(), "; edited by hand\r\n[Times]\r\n000=\r\n001 = 24.12.1999 18:30:00, 003\r\n"
-                          "\n[Options]\nNBC=255\n  Visible  =  True  \n");
+        WriteFile(Path(),
+                  "; edited by hand\r\n[Times]\r\n000=\r\n001 = 24.12.1999 18:30:00, 003\r\n"
+                  "\n[Options]\nNBC=255\n  Visible  =  True  \n");
         SettingsStore s(Path());
         QVERIFY(s.LoadProblem().isEmpty());
         QCOMPARE(s.ReadValue(kTimes, NoteKey(1)), QStringLiteral("24.12.1999 18:30:00, 003"));

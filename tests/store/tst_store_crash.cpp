@@ -28,12 +28,14 @@ private slots:
             SettingsStore store(path);
             QVERIFY2(store.LoadProblem().isEmpty(), qPrintable(store.LoadProblem()));
             QVERIFY(store.SetAsidePath().isEmpty());
-            const QString first = store.ReadValue(QStringLiteral("Options"), QStringLiteral("First"));
+            const QString first =
+                store.ReadValue(QStringLiteral("Options"), QStringLiteral("First"));
             const QString last = store.ReadValue(QStringLiteral("Options"), QStringLiteral("Last"));
             QCOMPARE(first, last);
             if (!first.isEmpty()) {
                 ++generationsSeen;
-                QVERIFY(store.ReadValue(QStringLiteral("Notes"), QStringLiteral("001")).endsWith(first));
+                QVERIFY(store.ReadValue(QStringLiteral("Notes"), QStringLiteral("001"))
+                            .endsWith(first));
             }
         }
         // The kills must have landed after real commits, or the test proved nothing.

@@ -2,7 +2,9 @@
 
 namespace quillet::test {
 
-BarRig::BarRig(const QString& storePath) : path_(storePath) { Make(); }
+BarRig::BarRig(const QString& storePath) : path_(storePath) {
+    Make();
+}
 
 BarRig::~BarRig() {
     main_.reset();

@@ -11,6 +11,8 @@ void FakeStacking::SetTopmost(QWidget* window, bool topmost) {
     }
 }
 
-bool FakeStacking::IsTopmost(const QWidget* window) const { return topmost_.contains(window); }
+bool FakeStacking::IsTopmost(const QWidget* window) const {
+    return topmost_.contains(window);
+}
 
 } // namespace quillet

@@ -18,7 +18,8 @@ namespace quillet {
 namespace {
 
 QString ErrnoText(const char* what) {
-    return QStringLiteral("%1: %2").arg(QLatin1String(what), QString::fromLocal8Bit(std::strerror(errno)));
+    return QStringLiteral("%1: %2").arg(QLatin1String(what),
+                                        QString::fromLocal8Bit(std::strerror(errno)));
 }
 
 bool WriteAll(int fd, const QByteArray& bytes) {
@@ -108,8 +109,15 @@ QString SettingsStore::ReadValue(const QString& section, const QString& key,
     return v == s->cend() ? fallback : *v;
 }
 
-QString SettingsStore::ReadValue(const QString& section, const QString& key, qint64 fallback) const {
-    return ReadValue(section, key, QString::number(fallback));
+QString SettingsStore::ReadValue(const QString& section, const QString& key,
+                                 qint64 fallback) const {
+    const auto s = data_.constFind(section);
+    if (s != data_.cend()) {
+        if (const auto v = s->constFind(key); v != s->cend()) {
+            return *v;
+        }
+    }
+    return QString::number(fallback);
 }
 
 void SettingsStore::WriteValue(const QString& section, const QString& key, const QString& value) {

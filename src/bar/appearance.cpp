@@ -83,11 +83,13 @@ void Main::TilePicture(PictureBox* target) {
     const qint64 w = PxToTwips(size.width());
     const qint64 h = PxToTwips(size.height());
     // 64-bit positions: a strip of a thousand notes is far taller than 32767 twips.
+    std::vector<QPoint> places;
     for (qint64 x = 0; x <= t.width(); x += w) {
         for (qint64 y = 0; y <= t.height(); y += h) {
-            target->DrawPicture(picture, int(x), int(y));
+            places.emplace_back(int(x), int(y));
         }
     }
+    target->DrawPictures(picture, places);
 }
 
 void Main::PaintBarBackground(const QList<PictureBox*>& targets) {

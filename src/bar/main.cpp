@@ -142,8 +142,8 @@ int Main::ScreenWidth() const {
 NotePanel* Main::AddPanel() {
     const NotePanel* t = pic[0];
     const NotePanel* prev = pic.back();
+    // A new child stays hidden until it is shown: no hide() needed.
     auto* p = new NotePanel(PanelCount(), pic_bg, this);
-    p->hide();
     const QRect prevGeometry = prev->GeometryTwips();
     p->SetGeometryTwips({20, prevGeometry.y() + prevGeometry.height() + kPanelGap,
                          t->GeometryTwips().width(), t->GeometryTwips().height()});
@@ -168,10 +168,14 @@ bool Main::BuildPanel(int n, const RemindedNotes* reminded) {
     if (n != PanelCount()) {
         return false;
     }
+    // Read for every panel, as the store may say otherwise for each; the keys are made once.
+    static const QString nbc = Opt("NBC");
+    static const QString ntc = Opt("NTC");
+    static const QString border3d = Opt("3DBorder");
     const SettingsStore& store = *services_.store;
-    const auto back = ReadColour(store, Opt("NBC"), kDefaultNoteBack);
-    const auto text = ReadColour(store, Opt("NTC"), kDefaultNoteText);
-    const auto border = store.ReadValue(kOptions, Opt("3DBorder"), 1).trimmed();
+    const auto back = ReadColour(store, nbc, kDefaultNoteBack);
+    const auto text = ReadColour(store, ntc, kDefaultNoteText);
+    const auto border = store.ReadValue(kOptions, border3d, 1).trimmed();
     if (!back || !text || (border != QLatin1String("0") && border != QLatin1String("1"))) {
         return false;
     }

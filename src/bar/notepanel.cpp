@@ -6,23 +6,46 @@
 namespace quillet {
 
 QString ShortCaption(const QString& text) {
-    return text.size() > 6 ? text.left(6) + QLatin1String("...") : text;
+    if (text.size() <= 6) {
+        return text;
+    }
+    QString caption;
+    caption.reserve(9);
+    return caption.append(QStringView(text).left(6)).append(QLatin1String("..."));
 }
+
+namespace {
+
+// The note a record's key names, when the key is three digits.
+std::optional<int> NoteNamed(const QString& record) {
+    if (record.size() < 3) {
+        return std::nullopt;
+    }
+    int n = 0;
+    for (const QChar c : QStringView(record).right(3)) {
+        if (c < u'0' || c > u'9') {
+            return std::nullopt;
+        }
+        n = n * 10 + (c.unicode() - u'0');
+    }
+    return n;
+}
+
+} // namespace
 
 RemindedNotes RemindedNotes::Scan(const SettingsStore& store) {
     RemindedNotes r;
     const int records = store.CountKeys(kTimes).value_or(0);
     for (int j = 0; j <= records; ++j) {
-        const QString record = store.ReadValue(kTimes, NoteKey(j));
-        if (!record.isEmpty()) {
-            r.keys_.insert(ReminderRecord::NoteKeyOf(record));
+        if (const auto n = NoteNamed(store.ReadValue(kTimes, NoteKey(j)))) {
+            r.notes_[size_t(*n)] = true;
         }
     }
     return r;
 }
 
 bool RemindedNotes::Contains(int n) const {
-    return keys_.contains(NoteKey(n));
+    return n >= 0 && size_t(n) < notes_.size() && notes_[size_t(n)];
 }
 
 PanelStyle StyleFromStore(const SettingsStore& store, int n, const RemindedNotes* reminded) {

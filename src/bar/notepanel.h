@@ -2,9 +2,8 @@
 
 #include "bar/picturebox.h"
 
-#include <QSet>
-
 #include <optional>
+#include <vector>
 
 namespace quillet {
 
@@ -25,7 +24,8 @@ public:
     bool Contains(int n) const;
 
 private:
-    QSet<QString> keys_;
+    // By note number: a record's key has three digits, so it names notes 0 to 999 only.
+    std::vector<bool> notes_ = std::vector<bool>(1000, false);
 };
 
 // The style start-up gives note n from what the store holds now: locked when it has a

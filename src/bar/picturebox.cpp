@@ -112,9 +112,23 @@ void PictureBox::Append(Step step) {
 }
 
 void PictureBox::DrawPicture(const QImage& picture, int xTwips, int yTwips) {
-    if (picture.isNull()) {
+    if (!picture.isNull()) {
+        update(Place(picture, xTwips, yTwips));
+    }
+}
+
+void PictureBox::DrawPictures(const QImage& picture, const std::vector<QPoint>& placesTwips) {
+    if (picture.isNull() || placesTwips.empty()) {
         return;
     }
+    QRect covered;
+    for (const QPoint& at : placesTwips) {
+        covered |= Place(picture, at.x(), at.y());
+    }
+    update(covered);
+}
+
+QRect PictureBox::Place(const QImage& picture, int xTwips, int yTwips) {
     const QPoint at(TwipsToPx(xTwips), TwipsToPx(yTwips));
     if (const auto earlier = PictureAt(at)) {
         Step& old = steps_[*earlier];
@@ -130,7 +144,7 @@ void PictureBox::DrawPicture(const QImage& picture, int xTwips, int yTwips) {
         pictureAt_.insert(PositionKey(at), steps_.size());
     }
     Append({picture, at, {}, {}, {}});
-    update(QRect(at + InteriorPx().topLeft(), picture.size()));
+    return QRect(at + InteriorPx().topLeft(), picture.size());
 }
 
 void PictureBox::Print(const QString& text) {

@@ -46,6 +46,8 @@ public:
 
     void Clear();
     void DrawPicture(const QImage& picture, int xTwips, int yTwips);
+    // The same picture at each of the places (twips), with one repaint for all of them.
+    void DrawPictures(const QImage& picture, const std::vector<QPoint>& placesTwips);
     // Text from the top-left corner of the drawing area; "\r\n" or "\n" start a new line.
     void Print(const QString& text);
 
@@ -81,6 +83,8 @@ private:
     };
     void Render(QPainter& p, const QRect& area) const;
     void Append(Step step);
+    // Draws without asking for a repaint; the pixels it covers.
+    QRect Place(const QImage& picture, int xTwips, int yTwips);
     // The step of the picture drawn last at `at`, if there is one.
     std::optional<size_t> PictureAt(QPoint at) const;
     void IndexPictures();

@@ -14,6 +14,8 @@ namespace {
 // " hh:mm:ss, nnn": what follows the date in a record.
 constexpr int kTimeAndKey = 14;
 constexpr int kTimeLength = 8;
+// More different texts than a full store of records can hold.
+constexpr qsizetype kTextsKept = 4096;
 
 QDateTime WholeSecond(const QDateTime& moment) {
     QTime t = moment.time();
@@ -89,16 +91,42 @@ bool ReminderTimer::Pass() {
     return removed;
 }
 
-ReminderTimer::Verdict ReminderTimer::Examine(const QString& record, const Moment& now) const {
+namespace {
+
+template <typename T, typename Read>
+std::optional<T> ReadOnce(QHash<QString, std::optional<T>>& read, const QString& text, Read how) {
+    if (const auto known = read.constFind(text); known != read.cend()) {
+        return *known;
+    }
+    if (read.size() >= kTextsKept) {
+        read.clear();
+    }
+    const std::optional<T> value = how(text);
+    read.insert(text, value);
+    return value;
+}
+
+} // namespace
+
+std::optional<QDate> ReminderTimer::DateOf(const QString& text) {
+    return ReadOnce(datesRead_, text,
+                    [this](const QString& t) { return services_.dates->ParseDate(t); });
+}
+
+std::optional<QTime> ReminderTimer::TimeOf(const QString& text) {
+    return ReadOnce(timesRead_, text,
+                    [this](const QString& t) { return services_.dates->ParseTime(t); });
+}
+
+ReminderTimer::Verdict ReminderTimer::Examine(const QString& record, const Moment& now) {
     if (record.size() < kTimeAndKey) {
         return Verdict::Expired;
     }
-    const DateTimeTexts& dates = *services_.dates;
     const QDate today = now.second.date();
     const QString dateText = ReminderRecord::DatePartOf(record);
     // The editor writes the date in today's own spelling, which needs no reading; any other
     // spelling the date rules accepted is read by those rules and names the same day.
-    const std::optional<QDate> date = dateText == now.todayText ? today : dates.ParseDate(dateText);
+    const std::optional<QDate> date = dateText == now.todayText ? today : DateOf(dateText);
     if (!date || DateTimeTexts::DaysBetween(today, *date) < 0) {
         return Verdict::Expired;
     }
@@ -106,7 +134,7 @@ ReminderTimer::Verdict ReminderTimer::Examine(const QString& record, const Momen
         return Verdict::Waiting;
     }
     const QString timeText = record.mid(record.size() - kTimeAndKey + 1, kTimeLength);
-    const std::optional<QTime> time = dates.ParseTime(timeText);
+    const std::optional<QTime> time = TimeOf(timeText);
     // A moment that has come fires at the first tick that sees it, not only within its second:
     // a busy machine or a blocking dialog would otherwise lose it.
     return time && *time <= now.second.time() ? Verdict::Due : Verdict::Waiting;

@@ -3,10 +3,12 @@
 #include "shared/services.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QObject>
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 namespace quillet {
 
@@ -48,7 +50,12 @@ private:
 
     // True when it removed a record.
     bool Pass();
-    Verdict Examine(const QString& record, const Moment& now) const;
+    Verdict Examine(const QString& record, const Moment& now);
+    // A record's date and time texts as the date rules read them. The same texts come back
+    // every second, and reading them is most of what a pass costs, so each is read once: what
+    // a text means never changes, so nothing of the store is kept. Emptied when they grow.
+    std::optional<QDate> DateOf(const QString& text);
+    std::optional<QTime> TimeOf(const QString& text);
     bool Fire(int k, const QString& record);
     void ArmNextTick(bool soon);
 
@@ -56,6 +63,8 @@ private:
     Services services_;
     ShowReminder show_;
     bool ticking_ = false;
+    QHash<QString, std::optional<QDate>> datesRead_;
+    QHash<QString, std::optional<QTime>> timesRead_;
 };
 
 } // namespace quillet

@@ -154,7 +154,13 @@ QString SettingsStore::ReadValue(const QString& section, const QString& key,
 
 QString SettingsStore::ReadValue(const QString& section, const QString& key,
                                  qint64 fallback) const {
-    return ReadValue(section, key, QString::number(fallback));
+    const auto s = data_.constFind(section);
+    if (s != data_.cend()) {
+        if (const auto v = s->constFind(key); v != s->cend()) {
+            return *v;
+        }
+    }
+    return QString::number(fallback);
 }
 
 void SettingsStore::WriteValue(const QString& section, const QString& key, const QString& value) {

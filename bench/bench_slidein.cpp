@@ -244,12 +244,14 @@ void MeasureWallpaper() {
                 100.0 * s.cpuSeconds / s.seconds);
     const double grown = std::max(after, peak) - before;
     bench::PrintFigure("wallpaper of 4000x3000 JPEG, 999 notes",
-                       bench::Format("%.0f decodes for %.0f repaint requests; +%.1f MB resident",
-                                     decodes, requests, grown) +
-                           bench::Format("; repaint %.1f ms, largest gap in a slide %.1f ms",
-                                         repaint, s.largestGapMs),
+                       bench::Format("%.0f decode at the first paint, %.0f in %.0f repaint "
+                                     "requests after it",
+                                     decodesBefore, decodes, requests) +
+                           bench::Format("; +%.1f MB resident; repaint %.1f ms", grown, repaint) +
+                           bench::Format(", largest gap in a slide %.1f ms", s.largestGapMs),
                        "<= 1 decode per request; <= 8 MB; gap <= 50 ms",
-                       decodes <= requests && grown <= 8 && s.largestGapMs <= 50);
+                       decodesBefore <= 1 && decodes <= requests && grown <= 8 &&
+                           s.largestGapMs <= 50);
 }
 
 } // namespace

@@ -15,7 +15,8 @@ int main(int argc, char** argv) {
     QTemporaryDir dir;
     SettingsStore store(dir.filePath(QStringLiteral("store.ini")));
     for (int n = 0; n <= 999; ++n) {
-        store.WriteValue(QStringLiteral("Notes"), NoteKey(n), QStringLiteral("note text %1").arg(n));
+        store.WriteValue(QStringLiteral("Notes"), NoteKey(n),
+                         QStringLiteral("note text %1").arg(n));
         store.WriteValue(QStringLiteral("Times"), NoteKey(n),
                          QStringLiteral("12/24/2099 18:30:00, %1").arg(NoteKey(n)));
         store.WriteValue(QStringLiteral("Options"), NoteKey(n), QStringLiteral("$argon2id$v=19$x"));
@@ -23,7 +24,8 @@ int main(int argc, char** argv) {
     const QString notes = QStringLiteral("Notes");
     const QStringList keys = [] {
         QStringList k;
-        for (int n = 0; n <= 999; ++n) k << NoteKey(n);
+        for (int n = 0; n <= 999; ++n)
+            k << NoteKey(n);
         return k;
     }();
     QElapsedTimer t;

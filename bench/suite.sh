@@ -10,10 +10,13 @@ quillet=$2
 here=$(cd "$(dirname "$0")" && pwd)
 session="$here/../tests/desktop/xsession.sh"
 log=$(mktemp /tmp/quillet-bench.XXXXXX)
-trap 'rm -f "$log"' EXIT
+own_runtime=""
+trap 'rm -f "$log"; [ -z "$own_runtime" ] || rm -rf "$own_runtime"' EXIT
 # The benchmarks' own Qt wants a runtime folder; the programs they start get their own.
-export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d /tmp/quillet-bench-runtime.XXXXXX)}
-chmod 700 "$XDG_RUNTIME_DIR"
+if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+    own_runtime=$(mktemp -d /tmp/quillet-bench-runtime.XXXXXX)
+    export XDG_RUNTIME_DIR=$own_runtime
+fi
 
 failed=0
 step() { # step "what" command...

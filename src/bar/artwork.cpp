@@ -12,11 +12,21 @@ QImage Load(const char* path) {
 }
 } // namespace
 
-QImage BackgroundTile() { return Load(":/tile.png"); }
-QImage Clock() { return Load(":/clock.png"); }
-QImage Key() { return Load(":/key.png"); }
-QImage ArrowUp() { return Load(":/arrow_up.png"); }
-QImage ArrowDown() { return Load(":/arrow_down.png"); }
+QImage BackgroundTile() {
+    return Load(":/tile.png");
+}
+QImage Clock() {
+    return Load(":/clock.png");
+}
+QImage Key() {
+    return Load(":/key.png");
+}
+QImage ArrowUp() {
+    return Load(":/arrow_up.png");
+}
+QImage ArrowDown() {
+    return Load(":/arrow_down.png");
+}
 
 QCursor HandCursor() {
     return QCursor(QPixmap::fromImage(Load(":/hand.png")), 12, 1);

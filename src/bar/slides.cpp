@@ -15,8 +15,7 @@ constexpr int kScrollFloor = 500;   // scrolling stops with the strip's bottom t
 constexpr int kBounceHeight = -600; // the bounce lifts the strip until it is above this
 
 bool Animated(const SettingsStore& store) {
-    return store.ReadValue(kOptions, QStringLiteral("Descend")) !=
-           QLatin1String("False");
+    return store.ReadValue(kOptions, QStringLiteral("Descend")) != QLatin1String("False");
 }
 
 MotionPhase Loop(std::function<bool()> more, std::function<void()> step,

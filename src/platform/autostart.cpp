@@ -16,7 +16,7 @@ const QLatin1String kGroup("[Desktop Entry]");
 
 QString ConfigHome() {
     const QString env = qEnvironmentVariable("XDG_CONFIG_HOME");
-    // The base directory specification says to ignore a relative path here.
+    // The XDG base-directory rules say to ignore a relative path here.
     if (!env.isEmpty() && QDir::isAbsolutePath(env)) {
         return env;
     }

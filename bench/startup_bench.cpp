@@ -2,7 +2,8 @@
 // mapped, and until it is painted (a pixel of what it draws shows on the screen), for a bare Qt
 // window and for the bar with an empty store and with 999 notes and 999 reminder records. The
 // programs take turns, each with a fresh store, so a noisy moment hurts them alike; the table
-// shows medians. Then the memory the bar holds once started.
+// shows medians, and each ratio is the median of the ratios of one round's runs, which the
+// machine's slower and faster spells cannot tilt. Then the memory the bar holds once started.
 #include "figure.h"
 #include "xharness.h"
 
@@ -65,6 +66,15 @@ void SeedStore(const Profile& profile, int notes) {
     store.Commit();
 }
 
+// The median over the rounds of row a's time against row b's in the same round.
+double RatioOf(const Row& a, const Row& b) {
+    std::vector<double> ratios;
+    for (size_t i = 0; i < a.samples.size() && i < b.samples.size(); ++i) {
+        ratios.push_back(a.samples[i].paintedMs / b.samples[i].paintedMs);
+    }
+    return Median(ratios);
+}
+
 double MsSince(SteadyClock::time_point start, SteadyClock::time_point end) {
     return std::chrono::duration<double, std::milli>(end - start).count();
 }
@@ -112,7 +122,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s QUILLET BARE_WINDOW [RUNS]\n", argv[0]);
         return 2;
     }
-    const int runs = argc > 3 ? std::atoi(argv[3]) : 11;
+    const int runs = argc > 3 ? std::atoi(argv[3]) : 21;
     XWatch x;
     Profile profile;
     std::vector<Row> rows = {{"bare Qt window", argv[2], 0, 26, 350, 0, {}},
@@ -145,12 +155,14 @@ int main(int argc, char** argv) {
     const double bare = Median(rows[0].Of(&Sample::paintedMs));
     const double empty = Median(rows[1].Of(&Sample::paintedMs));
     const double full = Median(rows[2].Of(&Sample::paintedMs));
+    const double emptyRatio = RatioOf(rows[1], rows[0]);
+    const double fullRatio = RatioOf(rows[2], rows[1]);
     PrintFigure("start-up to the bar mapped and painted, empty store",
-                Format("%.1f ms = %.2fx a bare Qt window (%.1f ms)", empty, empty / bare, bare),
-                "<= 2x the bare window", empty <= 2 * bare);
+                Format("%.1f ms, %.2fx a bare Qt window (%.1f ms)", empty, emptyRatio, bare),
+                "<= 2x the bare window", emptyRatio <= 2);
     PrintFigure("the same, 999 notes + 999 reminder records",
-                Format("%.1f ms = %.2fx the empty start", full, full / empty),
-                "<= 1.3x the empty start", full <= 1.3 * empty);
+                Format("%.1f ms, %.2fx the empty start", full, fullRatio),
+                "<= 1.3x the empty start", fullRatio <= 1.3);
     const double rss = Median(rows[2].Of(&Sample::rssMb));
     const double anon = Median(rows[2].Of(&Sample::anonMb));
     PrintFigure("resident memory after start, 999 notes",

@@ -27,7 +27,7 @@ step() { # step "what" command...
     [ "${PIPESTATUS[0]}" -eq 0 ] || { echo "!! failed: $*"; failed=$((failed + 1)); }
 }
 
-step "start-up and memory" "$session" "$bin/bench_startup" "$quillet" "$bin/bench_bare_window" 11
+step "start-up and memory" "$session" "$bin/bench_startup" "$quillet" "$bin/bench_bare_window" 21
 step "idle" "$session" bash "$here/idle_cpu.sh" "$quillet" 60
 step "reminder latency" "$session" "$bin/bench_reminder_latency" "$quillet"
 step "password prompt" "$session" "$bin/bench_prompt_cpu" "$quillet"

@@ -112,3 +112,12 @@ wait_popup() {
     done
     return 1
 }
+
+# A store with a plain note 1 and note 2 locked with PASSWORD holding TEXT (sealed by the
+# program's own code through QUILLET_SEALNOTE), shown at start. Sets $verifier and $sealed.
+seed_locked_store() {
+    : "${QUILLET_SEALNOTE:?QUILLET_SEALNOTE must name the note sealing helper}"
+    { read -r verifier; read -r sealed; } < <("$QUILLET_SEALNOTE" "$1" "$2")
+    printf '%s\n' "[Notes]" "001=Shopping" "002=$sealed" "[Times]" "000=" \
+        "[Options]" "002=$verifier" "Visible=True" > "$store"
+}

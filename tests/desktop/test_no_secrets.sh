@@ -2,20 +2,8 @@
 # real desktop with a wrong and then the right password, the program is ended, and neither the
 # note's text nor any password typed shows in what it wrote to stdout and stderr.
 source "$(dirname "$0")/lib.sh"
-: "${QUILLET_SEALNOTE:?QUILLET_SEALNOTE must name the note sealing helper}"
-
 new_profile
-{ read -r verifier; read -r sealed; } < <("$QUILLET_SEALNOTE" "sesame42" "Vault code 8093-XQ")
-cat > "$store" <<INI
-[Notes]
-001=Shopping
-002=$sealed
-[Times]
-000=
-[Options]
-002=$verifier
-Visible=True
-INI
+seed_locked_store "sesame42" "Vault code 8093-XQ"
 start_quillet
 id=$(wait_window Notes) || { fail "no bar window"; cat "$profile/quillet.log"; finish; }
 if type wait_still >/dev/null 2>&1; then wait_still "$id"; else settle "$id"; fi

@@ -3,20 +3,8 @@
 # refused with a message and a fresh prompt; the right one opens the note in the read view.
 # Needs the bar's panel click handler.
 source "$(dirname "$0")/lib.sh"
-: "${QUILLET_SEALNOTE:?QUILLET_SEALNOTE must name the note sealing helper}"
-
 new_profile
-{ read -r verifier; read -r sealed; } < <("$QUILLET_SEALNOTE" "sesame" "The safe code is 4711")
-cat > "$store" <<INI
-[Notes]
-001=Shopping
-002=$sealed
-[Times]
-000=
-[Options]
-002=$verifier
-Visible=True
-INI
+seed_locked_store "sesame" "The safe code is 4711"
 cp "$store" "$profile/before.ini"
 start_quillet
 id=$(wait_window Notes) || { fail "no bar window"; cat "$profile/quillet.log"; finish; }

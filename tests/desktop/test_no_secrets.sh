@@ -31,5 +31,5 @@ for secret in "Vault code" "8093-XQ" "sesame42" "guessme1" "$verifier"; do
     grep -qF -- "$secret" "$profile/quillet.log" && fail "'$secret' in the output" \
         || echo "ok: '${secret:0:12}' not in the output"
 done
-grep -qF "8093" "$store" && fail "the text is readable in the store" || echo "ok: text sealed in the store"
+grep -qF "8093-XQ" "$store" && fail "the text is readable in the store" || echo "ok: text sealed in the store"
 finish

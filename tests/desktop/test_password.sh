@@ -63,5 +63,5 @@ cmp -s "$store" "$profile/before.ini" && echo "ok: reading stored nothing" || {
     grep -q "^002=$verifier\$" "$store" && grep -qF "002=$sealed" "$store" \
         && echo "ok: the locked note's records unchanged" || fail "locked note changed in the store"
 }
-grep -q "4711" "$store" && fail "the text is readable in the store" || echo "ok: text sealed in the store"
+grep -qF "code is 4711" "$store" && fail "the text is readable in the store" || echo "ok: text sealed in the store"
 finish

@@ -241,18 +241,18 @@ private slots:
         const QString text = QStringLiteral("Meet Anna at the harbour gate");
         TextForm* form = rig.New();
         QTest::keyClicks(form->txt, text);
-        SetPassword(form, QStringLiteral("pa55"), QStringLiteral("pa55"));
+        SetPassword(form, QStringLiteral("pa55w0rd"), QStringLiteral("pa55w0rd"));
         // Enter in the confirmation moves on to "Ok"; a further Enter presses it.
         QTest::keyClick(form->cnfPswd, Qt::Key_Return);
         QCOMPARE(form->focusWidget(), form->cmdOk);
         QTest::keyClick(form->cmdOk, Qt::Key_Return);
         QVERIFY(form->IsClosing());
         const QString verifier = rig.Stored("Options", NoteKey(1));
-        QVERIFY(CheckPassword(QStringLiteral("pa55"), verifier));
-        QVERIFY(!CheckPassword(QStringLiteral("5pa5"), verifier));
+        QVERIFY(CheckPassword(QStringLiteral("pa55w0rd"), verifier));
+        QVERIFY(!CheckPassword(QStringLiteral("5pa5w0rd"), verifier));
         const QString sealed = rig.Stored("Notes", NoteKey(1));
         QVERIFY(IsSealed(sealed));
-        QCOMPARE(OpenText(QStringLiteral("pa55"), sealed), text);
+        QCOMPARE(OpenText(QStringLiteral("pa55w0rd"), sealed), text);
         NotePanel* panel = rig.bar().Panel(1);
         QCOMPARE(panel->toolTip(), QStringLiteral("Locked"));
         QCOMPARE(Ground(panel), QColor(255, 0, 0));
@@ -263,9 +263,11 @@ private slots:
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QString contents = QString::fromUtf8(file.readAll());
         QVERIFY(contents.contains(QStringLiteral("[Notes]")));
-        QVERIFY(!contents.contains(QStringLiteral("pa55"), Qt::CaseInsensitive));
-        for (qsizetype i = 0; i + 4 <= text.size(); ++i) {
-            const QString fragment = text.mid(i, 4);
+        QVERIFY(!contents.contains(QStringLiteral("pa55w0rd"), Qt::CaseInsensitive));
+        // Runs of eight: four letters turn up in the random base64 of the seal and verifier by
+        // chance (about one run in ten thousand), eight never do.
+        for (qsizetype i = 0; i + 8 <= text.size(); ++i) {
+            const QString fragment = text.mid(i, 8);
             QVERIFY2(!contents.contains(fragment, Qt::CaseInsensitive), qPrintable(fragment));
         }
     }

@@ -74,8 +74,10 @@ private slots:
         const QString sealed = SealText(QStringLiteral("pw12"), text, KdfCost::Minimal());
         QVERIFY(IsSealed(sealed));
         QVERIFY(!sealed.contains(u'\n'));
-        if (text.size() >= 4) {
-            QVERIFY(!sealed.contains(text.left(4)));
+        // Twelve characters: a shorter run of letters can turn up in random base64 by chance
+        // (four 'q's did, about once in a hundred runs of the long row).
+        if (text.size() >= 12) {
+            QVERIFY(!sealed.contains(text.left(12)));
         }
         QCOMPARE(OpenText(QStringLiteral("pw12"), sealed), std::optional<QString>(text));
         QCOMPARE(OpenText(QStringLiteral("pw21"), sealed), std::nullopt);

@@ -3,7 +3,8 @@
 #   make test   builds with warnings and sanitizers and runs every test (unit, widget, desktop)
 # and, for developers:
 #   make fuzz   builds the libFuzzer targets with clang and runs each for FUZZ_SECONDS (60)
-#   make crash-loop   kills the note commands at random moments CRASH_ROUNDS (300) times
+#   make crash-loop   kills the note commands at random moments CRASH_ROUNDS (300) times,
+#                     then the real program under Xvfb KILL_ROUNDS (300) times
 # Both install the Debian packages they need when run as root.
 
 BUILD_PACKAGES := cmake ninja-build g++ pkg-config qt6-base-dev libsodium-dev libxcb1-dev libgl-dev \
@@ -13,7 +14,11 @@ FUZZ_PACKAGES  := clang libclang-rt-14-dev
 FUZZ_TARGETS   := store datetime records sealed reminders wallpaper
 FUZZ_SECONDS ?= 60
 CRASH_ROUNDS ?= 300
+KILL_ROUNDS ?= 300
 JOBS ?= $(shell nproc)
+# A test piped into grep for its summary must still fail the target when it fails.
+SHELL := /bin/bash
+.SHELLFLAGS := -o pipefail -c
 
 .PHONY: run test build bench install clean deps test-deps fuzz crash-loop
 
@@ -51,9 +56,11 @@ fuzz: deps
 
 crash-loop: test-deps
 	cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUILLET_SANITIZE=ON >/dev/null
-	cmake --build build/test -j $(JOBS) --target tst_crash_loop
+	cmake --build build/test -j $(JOBS) --target tst_crash_loop quillet quillet_sealnote fullscreen_window
 	cd build/test && QUILLET_CRASH_ROUNDS=$(CRASH_ROUNDS) QTEST_FUNCTION_TIMEOUT=7200000 ctest --output-on-failure -R '^tst_crash_loop$$' \
 	    --timeout 7200 -V | grep -E 'kills survived|passed|failed|FAIL'
+	cd build/test && QUILLET_KILL_ROUNDS=$(KILL_ROUNDS) ctest --output-on-failure -R '^desktop_crash_kill$$' \
+	    --timeout 7200 -V | grep -E 'seed|killed in|passed|failed|FAIL'
 
 install: build
 	cmake --install build/release

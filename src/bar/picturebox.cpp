@@ -229,6 +229,10 @@ void PictureBox::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void PictureBox::mouseDoubleClickEvent(QMouseEvent* event) {
+    // Qt delivers the second press of a quick pair as this event alone. It is still a press:
+    // a right-click soon after the last one must open its menu again. Its release is no click;
+    // the double click stands for it.
+    Pressed(event);
     if (event->button() == Qt::LeftButton) {
         DoubleClicked();
     }

@@ -386,6 +386,7 @@ bool TextForm::p_Event(QEvent* event) {
     };
     switch (event->type()) {
     case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: // a press soon after another still grabs the window
         p_MouseDown(twips(static_cast<QMouseEvent*>(event)));
         return true;
     case QEvent::MouseMove:

@@ -151,6 +151,36 @@ private slots:
         QCOMPARE(readNotes, (QList<qint16>{4, 4}));
     }
 
+    // The window system reports a press soon after another at the same place as a double click;
+    // a user who closed a menu and right-clicks again at once must get the menu again.
+    void aQuickSecondRightClickOpensTheMenuAgain_data() {
+        QTest::addColumn<QString>("where");
+        QTest::newRow("panel") << "panel";
+        QTest::newRow("strip") << "pic_bg";
+        QTest::newRow("mainpic") << "mainpic";
+    }
+    void aQuickSecondRightClickOpensTheMenuAgain() {
+        QFETCH(QString, where);
+        BarRig rig;
+        LoadOnSmallScreen(rig, 2);
+        Main& bar = rig.bar();
+        PictureBox* target = where == QLatin1String("panel")    ? bar.Panel(2)
+                             : where == QLatin1String("pic_bg") ? bar.pic_bg
+                                                                : bar.mainpic;
+        const QPoint at = where == QLatin1String("panel")    ? QPoint(5, 5)
+                          : where == QLatin1String("pic_bg") ? QPoint(20, 39)
+                                                             : QPoint(20, 100);
+        QMenu* menu = where == QLatin1String("panel") ? bar.mnuPopUp2 : bar.mnuPopUp;
+        QSignalSpy reads(bar.mnuRead, &QAction::triggered);
+        QTest::mouseClick(target, Qt::RightButton, {}, at);
+        QVERIFY(menu->isVisible());
+        menu->hide();
+        QTest::mouseDClick(target, Qt::RightButton, {}, at);
+        QVERIFY(menu->isVisible());
+        QTest::mouseRelease(target, Qt::RightButton, {}, at);
+        QCOMPARE(reads.count(), 0);
+    }
+
     void aDisabledDeleteAllWhileThereIsNoNote() {
         BarRig rig;
         LoadOnSmallScreen(rig, 0);

@@ -371,12 +371,19 @@ private slots:
 
     void dragsWithAnyButton_data() {
         QTest::addColumn<int>("button");
-        QTest::newRow("left") << int(Qt::LeftButton);
-        QTest::newRow("right") << int(Qt::RightButton);
-        QTest::newRow("middle") << int(Qt::MiddleButton);
+        QTest::addColumn<int>("press");
+        const int press = int(QEvent::MouseButtonPress);
+        // The second press of a quick pair comes as a double click and grabs the window too.
+        const int again = int(QEvent::MouseButtonDblClick);
+        QTest::newRow("left") << int(Qt::LeftButton) << press;
+        QTest::newRow("right") << int(Qt::RightButton) << press;
+        QTest::newRow("middle") << int(Qt::MiddleButton) << press;
+        QTest::newRow("left, soon after a press") << int(Qt::LeftButton) << again;
+        QTest::newRow("right, soon after a press") << int(Qt::RightButton) << again;
     }
     void dragsWithAnyButton() {
         QFETCH(int, button);
+        QFETCH(int, press);
         EditingRig rig;
         TextForm* form = rig.New();
         const QRect start = form->GeometryTwips();
@@ -388,7 +395,7 @@ private slots:
             QCoreApplication::sendEvent(form->p, &e);
         };
         const auto b = Qt::MouseButton(button);
-        send(QEvent::MouseButtonPress, {100, 200}, b, b);
+        send(QEvent::Type(press), {100, 200}, b, b);
         send(QEvent::MouseMove, {110, 198}, Qt::NoButton, b);
         send(QEvent::MouseMove, {120, 195}, Qt::NoButton, b);
         QCOMPARE(form->GeometryTwips().topLeft(), start.topLeft() + QPoint(300, -75));

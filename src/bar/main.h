@@ -153,6 +153,9 @@ signals:
     // Note n was deleted (before any move into its number).
     void noteDeleted(int n);
     void allNotesDeleted();
+    // A new note was cancelled after a delete had moved its empty panel into number n: the
+    // empty note there is to be deleted like any other.
+    void newNoteWithdrawn(int n);
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -18,7 +18,12 @@ constexpr int kEmptyStripHeight = 300;
 } // namespace
 
 DeleteCommands::DeleteCommands(Main& bar, PasswordGate& gate, QObject* parent)
-    : QObject(parent), bar_(bar), gate_(gate) {}
+    : QObject(parent), bar_(bar), gate_(gate) {
+    connect(&bar_, &Main::newNoteWithdrawn, this, [this](int n) {
+        DeleteNote(n);
+        bar_.services().store->Commit();
+    });
+}
 
 void DeleteCommands::mnuDelete_Click() {
     const NoteGrant grant = gate_.AskNotePassword();

@@ -223,6 +223,18 @@ NotePanel* TextForm::PendingPanel() const {
     return bar_.Panel(note_);
 }
 
+int TextForm::MovedEmptyNewNote() const {
+    const SettingsStore& s = *services().store;
+    if (!newNote_ || gone_ || note_ <= 0 || note_ >= bar_.PanelCount() ||
+        s.CountKeys(kNotes).value_or(0) < note_) {
+        return 0;
+    }
+    // Only ever a note with nothing in it: what a delete made of the unsaved panel.
+    const QString key = NoteKey(note_);
+    const bool empty = s.ReadValue(kNotes, key).isEmpty() && s.ReadValue(kOptions, key).isEmpty();
+    return empty ? note_ : 0;
+}
+
 void TextForm::NoteSaved(int note) {
     note_ = note;
     newNote_ = false;

@@ -63,6 +63,9 @@ public:
     // The empty panel of a new note that has nothing stored yet, as long as it is the last
     // panel (a delete may have moved it up); Cancel takes it away again. Null otherwise.
     NotePanel* PendingPanel() const;
+    // The number of a new note whose empty panel a delete moved into the number it freed,
+    // where it is stored as an empty note; 0 otherwise.
+    int MovedEmptyNewNote() const;
     // A save has written the note: it is no longer new.
     void NoteSaved(int note);
 

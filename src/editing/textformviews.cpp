@@ -182,6 +182,12 @@ void TextForm::cmdCan_Click() {
         // Only the empty panel New made; a delete may have moved a stored note under it.
         if (PendingPanel()) {
             bar_.RemoveLastPanel();
+        } else if (const int n = MovedEmptyNewNote()) {
+            // A delete moved the empty panel into the number it freed, where it stands as an
+            // empty stored note; it goes the way a delete of it would.
+            note_ = 0;
+            gone_ = true;
+            emit bar_.newNoteWithdrawn(n);
         }
     }
     bar_.mnuNew->setEnabled(true);

@@ -304,11 +304,18 @@ private slots:
             QCOMPARE(s.ReadValue(kNotes, "002"), QStringLiteral("fresh"));
             QCOMPARE(rig.bar().Panel(2)->toolTip(), QStringLiteral("fresh"));
         } else {
+            // The empty panel stood as an empty note 2; it goes as a delete would take it, and
+            // the locked note 3 moves into its number with its lock.
+            const QString verifier3 = s.ReadValue(kOptions, "003");
             QTest::mouseClick(editor->cmdCan, Qt::LeftButton);
+            QCOMPARE(rig.bar().PanelCount(), 3);
+            QCOMPARE(s.ReadValue(kNotes, "002"), sealed3);
+            QCOMPARE(s.ReadValue(kOptions, "002"), verifier3);
+            QCOMPARE(rig.bar().Panel(2)->toolTip(), QStringLiteral("Locked"));
         }
         QVERIFY(rig.bar().mnuNew->isEnabled());
-        QCOMPARE(s.CountKeys(kNotes), 3);
-        QCOMPARE(s.ReadValue(kNotes, "003"), sealed3);
+        QCOMPARE(s.CountKeys(kNotes), save ? 3 : 2);
+        QCOMPARE(s.ReadValue(kNotes, save ? "003" : "002"), sealed3);
         const BarLook after = LookOf(rig.bar());
         rig.Restart();
         QVERIFY(LookOf(rig.bar()) == after);

@@ -214,14 +214,18 @@ private slots:
     void cancelRemovesOnlyTheEmptyPanelNewMade_data() {
         QTest::addColumn<int>("deleted"); // 0: none, -1: all
         QTest::addColumn<int>("panelsAfter");
-        QTest::newRow("nothing deleted") << 0 << 2;
-        QTest::newRow("another note deleted") << 1 << 2;
-        QTest::newRow("the new panel deleted") << 3 << 2;
-        QTest::newRow("all deleted") << -1 << 0;
+        // The number of the empty note left where a delete moved the new panel, which Cancel
+        // hands to the delete commands (not part of this rig); 0: none.
+        QTest::addColumn<int>("withdrawn");
+        QTest::newRow("nothing deleted") << 0 << 2 << 0;
+        QTest::newRow("another note deleted") << 1 << 2 << 1;
+        QTest::newRow("the new panel deleted") << 3 << 2 << 0;
+        QTest::newRow("all deleted") << -1 << 0 << 0;
     }
     void cancelRemovesOnlyTheEmptyPanelNewMade() {
         QFETCH(int, deleted);
         QFETCH(int, panelsAfter);
+        QFETCH(int, withdrawn);
         EditingRig rig(2);
         TextForm* form = rig.New();
         if (deleted < 0) {
@@ -230,10 +234,15 @@ private slots:
             DeleteNote(rig, deleted);
         }
         const QStringList before = Notes(rig);
+        QSignalSpy withdrawals(&rig.bar(), &Main::newNoteWithdrawn);
         Press(form->cmdCan);
         QCOMPARE(rig.bar().PanelCount() - 1, panelsAfter);
         QCOMPARE(Notes(rig), before);
         QVERIFY(rig.bar().mnuNew->isEnabled());
+        QCOMPARE(withdrawals.size(), withdrawn ? 1 : 0);
+        if (withdrawn) {
+            QCOMPARE(withdrawals[0][0].toInt(), withdrawn);
+        }
     }
 
     // While a refusal's message is open the reminder timer and the window system keep going;

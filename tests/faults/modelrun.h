@@ -57,6 +57,8 @@ public:
             NewNote();
         } else if (pick < 35) {
             CancelNew();
+        } else if (pick < 40) {
+            DeleteWhileWriting();
         } else if (pick < 47) {
             Read();
         } else if (pick < 57) {
@@ -190,17 +192,27 @@ private:
         }
     }
 
+    // "New" with a random text typed in; null, and the problem noted, if no editor opened.
+    TextForm* WriteNew(QString& text) {
+        TextForm* form = Activated(rig_.New());
+        if (!form) {
+            problem_ = QStringLiteral("New opened no editor");
+            return nullptr;
+        }
+        text = RandomText();
+        TypeText(form, text);
+        return form;
+    }
+
     void NewNote() {
         if (model_.size() >= 60) {
             return DeleteAll();
         }
-        TextForm* form = Activated(rig_.New());
+        QString text;
+        TextForm* form = WriteNew(text);
         if (!form) {
-            problem_ = QStringLiteral("New opened no editor");
             return;
         }
-        const QString text = RandomText();
-        TypeText(form, text);
         ModelNote note{text, {}};
         bool accept = true;
         const int kind = int(rng_.bounded(10));
@@ -353,6 +365,51 @@ private:
         rig_.Choose(Bar().mnuDelete, n);
         QCoreApplication::processEvents();
         if (granted) {
+            model_[n - 1] = model_.last();
+            model_.removeLast();
+        }
+    }
+
+    // A note deleted while a new one is being written, which is then saved or cancelled. The
+    // new note's empty panel counts as the last note and takes the freed number.
+    void DeleteWhileWriting() {
+        if (model_.isEmpty()) {
+            return NewNote();
+        }
+        QString text;
+        TextForm* form = WriteNew(text);
+        if (!form) {
+            return;
+        }
+        const int n = Existing();
+        const ModelNote note = model_[n - 1];
+        PromptScript script(rig_.gate());
+        const bool granted = note.password.isEmpty() || Answer(script, note);
+        const bool save = rng_.bounded(2) == 0;
+        step_ = QStringLiteral("New, Delete %1 of %2%3 while writing, then %4")
+                    .arg(n)
+                    .arg(model_.size())
+                    .arg(granted ? "" : " with a wrong password")
+                    .arg(save ? "Ok" : "Cancel");
+        rig_.Choose(Bar().mnuDelete, n);
+        QCoreApplication::processEvents();
+        if (!EditorOpen()) {
+            problem_ = QStringLiteral("the delete closed the editor");
+            return;
+        }
+        Press(save ? form->cmdOk : form->cmdCan);
+        if (EditorOpen()) {
+            problem_ = QStringLiteral("the editor stayed open");
+            return;
+        }
+        if (!granted) {
+            if (save) {
+                model_.append({text, {}});
+            }
+        } else if (save) {
+            model_[n - 1] = {text, {}};
+        } else {
+            // Cancelled: the note is gone as if no new note had been open.
             model_[n - 1] = model_.last();
             model_.removeLast();
         }

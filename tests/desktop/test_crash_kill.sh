@@ -52,10 +52,20 @@ menu_to() {
 }
 menu_item() { menu_to "$@" && xdotool key Return; }
 
+# Waits until the window has the keyboard focus, so that keys typed next reach it.
+wait_active() {
+    for _ in $(seq 100); do
+        [ "$(xdotool getactivewindow 2>/dev/null)" == "$1" ] && return 0
+        sleep 0.05
+    done
+    return 1
+}
+
 editor_origin() {
     local id
     id=$(wait_window Note) || { why="no editor"; return 1; }
     settle "$id"
+    wait_active "$id" || { why="the editor never got the focus"; return 1; }
     read -r ex ey _ _ < <(frame_geometry "$id")
 }
 
@@ -90,8 +100,9 @@ cmd_delete() { # note 1: the last note moves into its number
 cmd_delete_all() {
     after=()
     menu_item $((bx + 25)) $((by + 300)) 2 || return 1
-    wait_window "Quillet v1.0" >/dev/null || { why="no question"; return 1; }
-    sleep 0.2
+    local box
+    box=$(wait_window "Quillet v1.0") || { why="no question"; return 1; }
+    wait_active "$box" || { why="the question never got the focus"; return 1; }
     # From "No", the default, back to "Yes"; a space presses it at once (a letter key would
     # press it only after a short animation).
     xdotool key shift+Tab

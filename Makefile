@@ -56,7 +56,7 @@ fuzz: deps
 
 crash-loop: test-deps
 	cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUILLET_SANITIZE=ON >/dev/null
-	cmake --build build/test -j $(JOBS) --target tst_crash_loop quillet quillet_sealnote fullscreen_window
+	cmake --build build/test -j $(JOBS) --target tst_crash_loop quillet quillet_storecheck fullscreen_window
 	cd build/test && QUILLET_CRASH_ROUNDS=$(CRASH_ROUNDS) QTEST_FUNCTION_TIMEOUT=7200000 ctest --output-on-failure -R '^tst_crash_loop$$' \
 	    --timeout 7200 -V | grep -E 'kills survived|passed|failed|FAIL'
 	cd build/test && QUILLET_KILL_ROUNDS=$(KILL_ROUNDS) ctest --output-on-failure -R '^desktop_crash_kill$$' \

@@ -1,10 +1,11 @@
 # The real program killed with SIGKILL at random moments while a user works with it: notes
-# written in the editor, edited, deleted, all deleted. After every kill the store holds each
-# command wholly or not at all (its notes are those before the command the kill fell into or
-# those after it), the next start loads it without setting anything aside, and the bar comes up
-# on the same store. QUILLET_KILL_ROUNDS sets the number of kills (a few in the test command,
+# written in the editor (some locked with a password), edited, deleted, all deleted. After every
+# kill the store holds each command wholly or not at all (its notes are those before the command
+# the kill fell into or those after it, a locked one opening with its password), the next start
+# loads it without setting anything aside, and the bar comes up on the same store. QUILLET_KILL_ROUNDS sets the number of kills (a few in the test command,
 # hundreds in `make crash-loop`); a failure prints the round's seed.
 source "$(dirname "$0")/lib.sh"
+: "${QUILLET_STORECHECK:?QUILLET_STORECHECK must name the store checking helper}"
 
 rounds=${QUILLET_KILL_ROUNDS:-10}
 seed=${QUILLET_KILL_SEED:-$(date +%s)}
@@ -13,18 +14,18 @@ echo "seed $seed (rerun with QUILLET_KILL_SEED=$seed), $rounds kills"
 
 new_profile
 printf '%s\n' "[Options]" "Visible=True" "Descend=False" > "$store"
-notes=() # what the store holds after the last command that was let finish
+# What the store holds after the last command that was let finish: a plain note's text, or
+# TEXT:PASSWORD for a locked note.
+notes=()
 
 # The [Notes] values of the store in key order, one per line.
 stored_notes() {
     awk '/^\[/{in_notes = ($0 == "[Notes]"); next} in_notes && /^[0-9][0-9][0-9]=/{print}' "$store" \
         | sort | sed 's/^[0-9]*=//'
 }
-# The store's keys of a section, in order, one per line.
-section_keys() {
-    awk -v s="[$1]" '/^\[/{in_s = ($0 == s); next} in_s && /=/{sub(/=.*/, ""); print}' "$store" | sort
-}
 joined() { local IFS='|'; echo "$*"; }
+holds() { "$QUILLET_STORECHECK" "$store" "$@" >/dev/null; }
+locked() { [[ "$1" == *:* ]]; }
 # What the program said, and the screen when QUILLET_SHOT_DIR asks for it.
 stuck() {
     cat "$profile/quillet.log"
@@ -33,10 +34,8 @@ stuck() {
 
 # Waits until the store holds exactly these notes (a finished command is on disk).
 wait_stored() {
-    local want
-    want=$(joined "$@")
     for _ in $(seq 100); do
-        [ "$(stored_notes | paste -sd '|')" == "$want" ] && return 0
+        holds "$@" && return 0
         sleep 0.05
     done
     return 1
@@ -75,11 +74,20 @@ press_ok() { xdotool mousemove $((ex + 3 + 72)) $((ey + 3 + 212)) click 1; }
 # which it leaves in $final: the killer is started just before that action, so the kill falls
 # before, inside or after the store's write.
 cmd_new() {
-    local text="n${round}x$1"
-    after=("${notes[@]}" "$text")
+    local text="n${round}x$1" password="p${round}x$1"
     menu_item $((bx + 25)) $((by + 300)) 1 || return 1
     editor_origin || return 1
     xdotool type --delay 10 "$text"
+    if [ $((RANDOM % 3)) -eq 0 ]; then
+        # "Set a Password": the tick moves the focus to the password; Enter goes on to its
+        # confirmation.
+        xdotool mousemove $((ex + 3 + 20)) $((ey + 3 + 152)) click 1
+        xdotool type --delay 10 "$password"
+        xdotool key Return
+        xdotool type --delay 10 "$password"
+        text="$text:$password"
+    fi
+    after=("${notes[@]}" "$text")
     final=press_ok
 }
 cmd_edit() {
@@ -92,9 +100,15 @@ cmd_edit() {
     final=press_ok
 }
 cmd_delete() { # note 1: the last note moves into its number
-    local n=${#notes[@]}
+    local n=${#notes[@]} prompt
     if [ "$n" -le 1 ]; then after=(); else after=("${notes[n - 1]}" "${notes[@]:1:n-2}"); fi
     menu_to $((bx + 20)) $((by + 28)) 3 || return 1
+    if locked "${notes[0]}"; then
+        xdotool key Return
+        prompt=$(wait_window Password) || { why="no password prompt"; return 1; }
+        wait_active "$prompt" || { why="the prompt never got the focus"; return 1; }
+        xdotool type --delay 10 "${notes[0]##*:}"
+    fi
     final="xdotool key Return"
 }
 cmd_delete_all() {
@@ -121,7 +135,7 @@ for round in $(seq "$rounds"); do
         n=${#notes[@]}
         pick=$((RANDOM % 10))
         if [ "$n" -eq 0 ] || { [ "$n" -lt 5 ] && [ "$pick" -lt 5 ]; }; then cmd=cmd_new
-        elif [ "$pick" -lt 7 ]; then cmd=cmd_edit
+        elif [ "$pick" -lt 7 ] && ! locked "${notes[0]}"; then cmd=cmd_edit
         elif [ "$pick" -lt 9 ] || [ "$n" -lt 3 ]; then cmd=cmd_delete
         else cmd=cmd_delete_all; fi
         [ -n "${QUILLET_KILL_VERBOSE:-}" ] && echo "  $cmd $k on $(joined "${notes[@]}")"
@@ -136,7 +150,7 @@ for round in $(seq "$rounds"); do
             wait "$killer"
         else
             $final || { fail "round $round: $cmd did not get through the windows: $why"; stuck; break 2; }
-            wait_stored "${after[@]}" || { fail "round $round: $cmd not stored: $(stored_notes | paste -sd '|')"; break 2; }
+            wait_stored "${after[@]}" || { fail "round $round: $cmd not stored: $("$QUILLET_STORECHECK" "$store" "${after[@]}")"; break 2; }
             notes=("${after[@]}")
         fi
     done
@@ -144,21 +158,17 @@ for round in $(seq "$rounds"); do
     # A temporary file the kill left behind: it fell inside the write.
     [ "$store.tmp" -nt "$profile/killer-started" ] && inside=", inside the write" || inside=""
 
-    got=$(stored_notes | paste -sd '|')
-    if [ "$got" == "$(joined "${after[@]}")" ]; then
+    if holds "${after[@]}"; then
         notes=("${after[@]}"); applied=whole
-    elif [ "$got" == "$(joined "${notes[@]}")" ]; then
+    elif holds "${notes[@]}"; then
         applied=none
     else
-        fail "round $round ($cmd): store holds '$got', neither '$(joined "${notes[@]}")' nor '$(joined "${after[@]}")'"
+        fail "round $round ($cmd): the store holds '$(stored_notes | paste -sd '|')', neither '$(joined "${notes[@]}")' nor '$(joined "${after[@]}")'"
         break
     fi
-    keys=$(section_keys Notes | paste -sd ' ')
-    want=$(for i in $(seq ${#notes[@]}); do printf '%03d\n' "$i"; done | paste -sd ' ')
-    [ "$keys" == "$want" ] || { fail "round $round: note keys '$keys', expected '$want'"; break; }
-    times=$(section_keys Times | paste -sd ' ')
-    [ -z "$times" ] || [ "$times" == "000" ] || { fail "round $round: reminder keys '$times'"; break; }
-    echo "round $round: $commands command(s), killed in $cmd$inside: $applied; ${#notes[@]} note(s)"
+    locks=0
+    for note in "${notes[@]}"; do locked "$note" && locks=$((locks + 1)); done
+    echo "round $round: $commands command(s), killed in $cmd$inside: $applied; ${#notes[@]} note(s), $locks locked"
 done
 
 # The last kill left a store the program starts on as it is.
@@ -167,5 +177,6 @@ bar=$(wait_window Notes) || fail "no bar after the last kill"
 sleep 0.5
 ls "$XDG_CONFIG_HOME/Quillet" | grep -q corrupt && fail "the store was set aside after the last kill"
 stop_quillet
-check "notes kept through every kill" "$(stored_notes | paste -sd '|')" "$(joined "${notes[@]}")"
+holds "${notes[@]}" && echo "ok: notes kept through every kill" \
+    || fail "notes after the last start: $("$QUILLET_STORECHECK" "$store" "${notes[@]}")"
 finish

@@ -43,7 +43,12 @@ inline QStringList Snapshot(SettingsStore& s) {
 // One run: the program under test beside the model of what it must hold.
 class ModelRun {
 public:
-    explicit ModelRun(quint32 seed, const QString& storePath = {}) : rig_(storePath), rng_(seed) {
+    // The crash loop checks the store against the state after whole steps, so there every step
+    // is a single command; the model test also runs steps made of several.
+    enum class Steps { Any, OneCommandEach };
+
+    explicit ModelRun(quint32 seed, const QString& storePath = {}, Steps steps = Steps::Any)
+        : rig_(storePath), rng_(seed), steps_(steps) {
         rig_.Start({});
         WireTimer();
     }
@@ -57,7 +62,7 @@ public:
             NewNote();
         } else if (pick < 35) {
             CancelNew();
-        } else if (pick < 40) {
+        } else if (pick < 40 && steps_ == Steps::Any) {
             DeleteWhileWriting();
         } else if (pick < 47) {
             Read();
@@ -105,6 +110,7 @@ public:
 private:
     EditRig rig_;
     QRandomGenerator rng_;
+    Steps steps_;
     QList<ModelNote> model_;
     QString step_;
     QString problem_;

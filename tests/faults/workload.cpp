@@ -23,7 +23,8 @@ int main(int argc, char** argv) {
     if (!log.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) {
         return 2;
     }
-    quillet::test::ModelRun run(seed, QString::fromLocal8Bit(argv[1]));
+    quillet::test::ModelRun run(seed, QString::fromLocal8Bit(argv[1]),
+                                quillet::test::ModelRun::Steps::OneCommandEach);
     // The start-up's own writes are step 0.
     if (!run.Store().Commit()) {
         return 4;

@@ -239,6 +239,7 @@ void TextForm::NoteSaved(int note) {
     note_ = note;
     newNote_ = false;
     gone_ = false;
+    textUnopened_ = false;
 }
 
 void TextForm::followNotes() {
@@ -278,6 +279,21 @@ bool TextForm::StopMessage(const QString& text, bool barToo) {
         stacking.SetTopmost(&bar_, true);
     }
     return true;
+}
+
+bool TextForm::YesNoQuestion(const QString& text) {
+    WindowStacking& stacking = *services().stacking;
+    stacking.SetTopmost(this, false);
+    ++busy_;
+    const Dialogs::Answer answer = services().dialogs->MessageBox(
+        this, text, Dialogs::Icon::Question, Dialogs::Buttons::YesNo);
+    --busy_;
+    if (closing_) {
+        DestroyWhenIdle();
+        return false;
+    }
+    stacking.SetTopmost(this, true);
+    return answer == Dialogs::Answer::Yes;
 }
 
 void TextForm::CloseWindow() {

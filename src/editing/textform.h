@@ -52,6 +52,9 @@ public:
     // again, and so is the bar when `barToo` and the bar is meant to stay on top. False when the
     // window was closed meanwhile.
     bool StopMessage(const QString& text, bool barToo);
+    // A question with Yes and No (No the default), shown the same way. True only for Yes, and
+    // only while the window is still open.
+    bool YesNoQuestion(const QString& text);
 
     // --- The note this window writes to. It follows the note when a delete renumbers it and
     // knows when the note itself was deleted, whatever panel was clicked meanwhile.
@@ -68,6 +71,10 @@ public:
     int MovedEmptyNewNote() const;
     // A save has written the note: it is no longer new.
     void NoteSaved(int note);
+    // The edit view of a note whose stored text cannot be opened: the window shows nothing of
+    // it, and a save writes over it only once the user agreed.
+    void SetTextUnopened(bool unopened) { textUnopened_ = unopened; }
+    bool TextUnopened() const { return textUnopened_; }
 
     // Enter presses cmdOk when it is the default button, Esc when it is the cancel button.
     bool OkIsDefault() const;
@@ -148,6 +155,7 @@ private:
     int note_ = 0;
     bool newNote_ = false;
     bool gone_ = false;
+    bool textUnopened_ = false;
 
     int busy_ = 0;
     bool closing_ = false;

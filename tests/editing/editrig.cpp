@@ -70,8 +70,8 @@ void EditRig::Start(const QList<NoteSeed>& notes) {
         if (n.password.isEmpty()) {
             s.WriteValue(kNotes, NoteKey(number), n.text);
         } else {
-            s.WriteValue(kOptions, NoteKey(number), MakeVerifier(n.password, KdfCost::Minimal()));
-            s.WriteValue(kNotes, NoteKey(number), SealText(n.password, n.text, KdfCost::Minimal()));
+            s.WriteValue(kOptions, NoteKey(number), *MakeVerifier(n.password, KdfCost::Minimal()));
+            s.WriteValue(kNotes, NoteKey(number), *SealText(n.password, n.text, KdfCost::Minimal()));
         }
         if (!n.reminderDate.isEmpty()) {
             AppendRecord(n.reminderDate, n.reminderTime, number);

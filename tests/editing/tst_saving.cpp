@@ -248,11 +248,11 @@ private slots:
         QTest::keyClick(form->cmdOk, Qt::Key_Return);
         QVERIFY(form->IsClosing());
         const QString verifier = rig.Stored("Options", NoteKey(1));
-        QVERIFY(CheckPassword(QStringLiteral("pa55w0rd"), verifier));
-        QVERIFY(!CheckPassword(QStringLiteral("5pa5w0rd"), verifier));
+        QCOMPARE(CheckPassword(QStringLiteral("pa55w0rd"), verifier), PasswordCheck::Matches);
+        QCOMPARE(CheckPassword(QStringLiteral("5pa5w0rd"), verifier), PasswordCheck::DoesNotMatch);
         const QString sealed = rig.Stored("Notes", NoteKey(1));
         QVERIFY(IsSealed(sealed));
-        QCOMPARE(OpenText(QStringLiteral("pa55w0rd"), sealed), text);
+        QCOMPARE(OpenText(QStringLiteral("pa55w0rd"), sealed).text, text);
         NotePanel* panel = rig.bar().Panel(1);
         QCOMPARE(panel->toolTip(), QStringLiteral("Locked"));
         QCOMPARE(Ground(panel), QColor(255, 0, 0));
@@ -394,7 +394,7 @@ private slots:
         QCOMPARE(rig.Stored("Times", NoteKey(3)), record3);
         const QString stored = rig.Stored("Notes", NoteKey(1));
         QCOMPARE(!rig.Stored("Options", NoteKey(1)).isEmpty(), lockedAfter);
-        QCOMPARE(lockedAfter ? OpenText(QStringLiteral("pw"), stored).value_or(QString()) : stored,
+        QCOMPARE(lockedAfter ? OpenText(QStringLiteral("pw"), stored).text : stored,
                  QStringLiteral("note 1 edited"));
         QCOMPARE(Ground(rig.bar().Panel(1)), ground);
         QCOMPARE(rig.Stored("Notes", NoteKey(2)), QStringLiteral("note 2"));
@@ -406,10 +406,10 @@ private slots:
     void editOfALockedNote() {
         EditingRig rig(1);
         rig.store().WriteValue(kOptions, NoteKey(1),
-                               MakeVerifier(QStringLiteral("old"), KdfCost::Minimal()));
+                               *MakeVerifier(QStringLiteral("old"), KdfCost::Minimal()));
         rig.store().WriteValue(
             kNotes, NoteKey(1),
-            SealText(QStringLiteral("old"), QStringLiteral("secret"), KdfCost::Minimal()));
+            *SealText(QStringLiteral("old"), QStringLiteral("secret"), KdfCost::Minimal()));
         TextForm* form = rig.Edit(1);
         form->txt->SetText(QStringLiteral("secret"));
         form->chkPswd->setChecked(true);

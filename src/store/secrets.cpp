@@ -170,13 +170,13 @@ PasswordCheck CheckPassword(const QString& entered, const QString& verifier, Kdf
     // password from a hash that found no memory.
     QByteArray pw = Utf8(entered);
     QByteArray made(parts->hash.size(), Qt::Uninitialized);
-    const int rc = crypto_pwhash(reinterpret_cast<unsigned char*>(made.data()), quint64(made.size()),
-                                 pw.constData(), quint64(pw.size()),
+    const int rc = crypto_pwhash(reinterpret_cast<unsigned char*>(made.data()),
+                                 quint64(made.size()), pw.constData(), quint64(pw.size()),
                                  reinterpret_cast<const unsigned char*>(parts->salt.constData()),
                                  parts->passes, parts->memBytes, parts->alg);
     WipeSecret(pw);
-    const bool same =
-        rc == 0 && sodium_memcmp(made.constData(), parts->hash.constData(), size_t(made.size())) == 0;
+    const bool same = rc == 0 && sodium_memcmp(made.constData(), parts->hash.constData(),
+                                               size_t(made.size())) == 0;
     WipeSecret(made);
     if (rc != 0) {
         return PasswordCheck::CouldNotCheck;

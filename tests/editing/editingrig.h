@@ -17,7 +17,7 @@ namespace quillet::test {
 // A loaded bar with the note commands wired to it, as the program has them.
 class EditingRig : public BarRig {
 public:
-    explicit EditingRig(int notes = 0);
+    explicit EditingRig(int notes = 0, KdfCost kdf = KdfCost::Minimal());
     NoteCommands notes{bar()};
 
     // "New" from the bar menu; the editor it opened.

@@ -13,7 +13,7 @@
 
 namespace quillet::test {
 
-EditRig::EditRig(const QString& storePath) : rig(storePath) {
+EditRig::EditRig(const QString& storePath, KdfCost kdf) : rig(storePath, kdf) {
     Wire();
     CurrentNote = 0;
     PromptState = PromptStateValue::NotLocked;
@@ -71,7 +71,8 @@ void EditRig::Start(const QList<NoteSeed>& notes) {
             s.WriteValue(kNotes, NoteKey(number), n.text);
         } else {
             s.WriteValue(kOptions, NoteKey(number), *MakeVerifier(n.password, KdfCost::Minimal()));
-            s.WriteValue(kNotes, NoteKey(number), *SealText(n.password, n.text, KdfCost::Minimal()));
+            s.WriteValue(kNotes, NoteKey(number),
+                         *SealText(n.password, n.text, KdfCost::Minimal()));
         }
         if (!n.reminderDate.isEmpty()) {
             AppendRecord(n.reminderDate, n.reminderTime, number);

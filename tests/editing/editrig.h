@@ -30,7 +30,7 @@ struct NoteSeed {
 // A bar with the note commands wired to its menu items, as the program wires them.
 class EditRig {
 public:
-    explicit EditRig(const QString& storePath = {});
+    explicit EditRig(const QString& storePath = {}, KdfCost kdf = KdfCost::Minimal());
     ~EditRig();
 
     Main& bar() { return rig.bar(); }

@@ -47,10 +47,10 @@ Sealed SealInChild() {
         ::close(fds[0]);
         const QString password = kPassword.Secret().Reveal();
         const QString text = kText.Secret().Reveal();
-        const QByteArray out = (MakeVerifier(password, KdfCost::Minimal()).value_or(QString()) +
-                                u'\n' +
-                                SealText(password, text, KdfCost::Minimal()).value_or(QString()))
-                                   .toLatin1();
+        const QByteArray out =
+            (MakeVerifier(password, KdfCost::Minimal()).value_or(QString()) + u'\n' +
+             SealText(password, text, KdfCost::Minimal()).value_or(QString()))
+                .toLatin1();
         const bool ok = ::write(fds[1], out.constData(), size_t(out.size())) == out.size();
         ::_exit(ok ? 0 : 1);
     }

@@ -166,8 +166,10 @@ private slots:
         QCOMPARE(MakeVerifier(QStringLiteral("tulip"), Starved()), std::nullopt);
         QCOMPARE(SealText(QStringLiteral("tulip"), QStringLiteral("the text"), Starved()),
                  std::nullopt);
-        QCOMPARE(CheckPassword(QStringLiteral("tulip"), v, Starved()), PasswordCheck::CouldNotCheck);
-        QCOMPARE(CheckPassword(QStringLiteral("other"), v, Starved()), PasswordCheck::CouldNotCheck);
+        QCOMPARE(CheckPassword(QStringLiteral("tulip"), v, Starved()),
+                 PasswordCheck::CouldNotCheck);
+        QCOMPARE(CheckPassword(QStringLiteral("other"), v, Starved()),
+                 PasswordCheck::CouldNotCheck);
         QCOMPARE(OpenText(QStringLiteral("tulip"), sealed, Starved()).status, Status::CouldNotOpen);
         // Enough memory again: all is well.
         QCOMPARE(CheckPassword(QStringLiteral("tulip"), v), PasswordCheck::Matches);
@@ -192,8 +194,10 @@ private slots:
             int wrong = 0;
             wrong |= MakeVerifier(QStringLiteral("tulip")) ? 1 : 0;
             wrong |= SealText(QStringLiteral("tulip"), QStringLiteral("the text")) ? 2 : 0;
-            wrong |= CheckPassword(QStringLiteral("tulip"), v) != PasswordCheck::CouldNotCheck ? 4 : 0;
-            wrong |= OpenText(QStringLiteral("tulip"), sealed).status != Status::CouldNotOpen ? 8 : 0;
+            wrong |=
+                CheckPassword(QStringLiteral("tulip"), v) != PasswordCheck::CouldNotCheck ? 4 : 0;
+            wrong |=
+                OpenText(QStringLiteral("tulip"), sealed).status != Status::CouldNotOpen ? 8 : 0;
             ::_exit(wrong);
         }
         int status = 0;

@@ -2,7 +2,7 @@
 
 namespace quillet::test {
 
-BarRig::BarRig(const QString& storePath) : path_(storePath) {
+BarRig::BarRig(const QString& storePath, KdfCost kdf) : path_(storePath), kdf_(kdf) {
     Make();
 }
 
@@ -23,7 +23,7 @@ void BarRig::Make() {
     services_.stacking = &stacking;
     services_.screen = &screen;
     services_.dates = &dates;
-    services_.kdf = KdfCost::Minimal();
+    services_.kdf = kdf_;
     main_ = std::make_unique<Main>(services_);
     main_->endProcess = [this] { ++exits; };
     auto instant = std::make_unique<InstantPlayer>();

@@ -13,6 +13,7 @@
 #include "platform/links.h"
 #include "platform/screen.h"
 #include "platform/stacking.h"
+#include "platform/termsignals.h"
 #include "platform/trayicon.h"
 #include "platform/uptime.h"
 #include "reminders/remindertimer.h"
@@ -34,8 +35,14 @@ public:
     void Start();
     Main& bar() { return *main_; }
 
+    // The end that SIGTERM, SIGHUP and SIGINT ask for, where nobody can answer a question:
+    // saves, or when that fails keeps the changes in a copy the next start tells about, and
+    // ends the process.
+    void EndOnSignal();
+
 private:
     void ReportStoreProblems();
+    void ReportUnsavedCopies();
     void WireCommands();
 
     SystemClock clock_;
@@ -55,6 +62,10 @@ private:
     std::unique_ptr<NoteCommands> notes_;
     std::unique_ptr<ReadEditCommands> readEdit_;
     ReminderTimer* reminders_ = nullptr; // owned by the bar, whose timer it serves
+    // Copies of changes an earlier run could not save, found before this run wrote anything.
+    QStringList unsaved_;
+    bool endingOnSignal_ = false;
+    TerminationSignals signals_;
 };
 
 // Shows the start of a bar loaded from `services` the way the program does: out of the

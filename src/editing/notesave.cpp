@@ -89,6 +89,7 @@ void StoreLocked(TextForm& form, int k, const SealedNote& sealed) {
     SettingsStore& store = *form.services().store;
     store.WriteValue(kOptions, NoteKey(k), sealed.verifier);
     store.WriteValue(kNotes, NoteKey(k), sealed.text);
+    form.SetHoldsSecret(true);
     form.txtPswd->clear();
     form.cnfPswd->clear();
 }

@@ -100,7 +100,9 @@ void ReadEditCommands::mnuRead_Click() {
     if (!CanShow(loaded)) {
         return;
     }
-    notes_.SharedEditor().SetUpReadView(loaded.Opened() ? loaded.text : kUnopenedRead);
+    TextForm& form = notes_.SharedEditor();
+    form.SetUpReadView(loaded.Opened() ? loaded.text : kUnopenedRead);
+    form.SetHoldsSecret(grant.Locked());
     WipeSecret(loaded.text);
 }
 
@@ -116,6 +118,7 @@ void ReadEditCommands::mnuEdit_Click() {
     TextForm& form = notes_.SharedEditor();
     form.SetUpEditView(grant.Note(), loaded.text);
     form.SetTextUnopened(!loaded.Opened());
+    form.SetHoldsSecret(grant.Locked());
     WipeSecret(loaded.text);
     if (grant.Locked()) {
         // Saving a locked note asks for its password twice again: both boxes stay empty.

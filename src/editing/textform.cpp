@@ -11,8 +11,10 @@
 #include "store/settingsstore.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -47,7 +49,9 @@ TextForm::TextForm(Main& bar) : QWidget(nullptr), bar_(bar) {
     followNotes();
 }
 
-TextForm::~TextForm() = default;
+TextForm::~TextForm() {
+    ForgetSecret();
+}
 
 const Services& TextForm::services() const {
     return bar_.services();
@@ -302,9 +306,29 @@ void TextForm::CloseWindow() {
     }
     closing_ = true;
     dragging_ = false;
+    ForgetSecret();
     close();
     emit closed();
     DestroyWhenIdle();
+}
+
+void TextForm::ForgetSecret() {
+    if (!holdsSecret_) {
+        return;
+    }
+    holdsSecret_ = false;
+    // Text selected here is offered to every program on the desktop as the primary selection,
+    // and stays offered after the window is gone. A copy the user made on purpose (Ctrl+C) is
+    // theirs and stays.
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (clipboard->supportsSelection() && clipboard->ownsSelection()) {
+        const QString selected = clipboard->text(QClipboard::Selection);
+        if (!selected.isEmpty() && txt->toPlainText().contains(selected)) {
+            clipboard->clear(QClipboard::Selection);
+        }
+    }
+    // The document goes now rather than when the window is destroyed; freed memory is wiped.
+    txt->clear();
 }
 
 void TextForm::DestroyWhenIdle() {

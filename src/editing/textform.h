@@ -75,6 +75,9 @@ public:
     // it, and a save writes over it only once the user agreed.
     void SetTextUnopened(bool unopened) { textUnopened_ = unopened; }
     bool TextUnopened() const { return textUnopened_; }
+    // The window shows the opened text of a locked note: when it closes, nothing of that text
+    // may outlive it, not even the selection the desktop offers to other programs.
+    void SetHoldsSecret(bool holds) { holdsSecret_ = holds; }
 
     // Enter presses cmdOk when it is the default button, Esc when it is the cancel button.
     bool OkIsDefault() const;
@@ -141,6 +144,7 @@ private:
     void cnfPswd_KeyPress(QKeyEvent* event);
     bool p_Event(QEvent* event);
     void DestroyWhenIdle();
+    void ForgetSecret();
 
     Main& bar_;
     QWidget* client_ = nullptr;
@@ -156,6 +160,7 @@ private:
     bool newNote_ = false;
     bool gone_ = false;
     bool textUnopened_ = false;
+    bool holdsSecret_ = false;
 
     int busy_ = 0;
     bool closing_ = false;

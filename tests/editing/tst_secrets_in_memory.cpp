@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
@@ -115,7 +116,13 @@ QStringList Leftovers(const Secrets& secrets) {
     return FindSecrets(secrets);
 }
 
-enum class Scenario { Read, EditSavedWithNewPassword, WrongPasswordThenCancel, NewLockedNote };
+enum class Scenario {
+    Read,
+    ReadWithSelection,
+    EditSavedWithNewPassword,
+    WrongPasswordThenCancel,
+    NewLockedNote,
+};
 
 } // namespace
 
@@ -148,6 +155,8 @@ private slots:
         // Each row runs in a process of its own too (see CMakeLists.txt), so one row's leftovers
         // never count against another.
         QTest::newRow("read") << Scenario::Read;
+        // On a desktop with a primary selection (the desktop tests run it under X).
+        QTest::newRow("read-selected") << Scenario::ReadWithSelection;
         QTest::newRow("edit-save-new-password") << Scenario::EditSavedWithNewPassword;
         QTest::newRow("wrong-password-cancel") << Scenario::WrongPasswordThenCancel;
         QTest::newRow("new-locked-note") << Scenario::NewLockedNote;
@@ -173,6 +182,23 @@ private slots:
                 // The window holds the text while it is open: the search sees it.
                 QVERIFY(!Leftovers(TextParts()).isEmpty());
                 Press(form->cmdOk);
+                break;
+            }
+            case Scenario::ReadWithSelection: {
+                if (!QGuiApplication::clipboard()->supportsSelection()) {
+                    QSKIP("no primary selection on this platform");
+                }
+                script.Then(EnterSecret(kPassword.Secret()));
+                rig.Click(2);
+                TextForm* form = rig.Editor();
+                QVERIFY(form);
+                // Selected, the text is offered to every program on the desktop.
+                form->txt->setFocus();
+                QTest::keyClick(form->txt, Qt::Key_A, Qt::ControlModifier);
+                QTRY_VERIFY(QGuiApplication::clipboard()->ownsSelection());
+                QVERIFY(!QGuiApplication::clipboard()->text(QClipboard::Selection).isEmpty());
+                Press(form->cmdOk);
+                QVERIFY(!QGuiApplication::clipboard()->ownsSelection());
                 break;
             }
             case Scenario::EditSavedWithNewPassword: {

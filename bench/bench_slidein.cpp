@@ -12,6 +12,7 @@
 #include "platform/fakes/scripteddialogs.h"
 #include "platform/screen.h"
 #include "store/notekeys.h"
+#include "store/options.h"
 #include "store/settingsstore.h"
 
 #include <QApplication>
@@ -126,7 +127,7 @@ struct Rig {
             store.WriteValue(kNotes, NoteKey(n), QStringLiteral("note %1").arg(n));
         }
         if (!wallpaper.isEmpty()) {
-            store.WriteValue(kOptions, QStringLiteral("BG"), wallpaper);
+            WriteOption(store, Option::Wallpaper, wallpaper);
         }
         Services services;
         services.store = &store;

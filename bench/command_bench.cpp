@@ -17,6 +17,7 @@
 #include "platform/fakes/scripteddialogs.h"
 #include "shared/appstate.h"
 #include "store/notekeys.h"
+#include "store/options.h"
 #include "store/secrets.h"
 #include "store/settingsstore.h"
 
@@ -50,7 +51,7 @@ void Seed(SettingsStore& s) {
                          ReminderRecord::Make("12/24/2099", "18:30:00", NoteKey(n)));
         }
     }
-    s.WriteValue(kOptions, QStringLiteral("Visible"), QStringLiteral("True"));
+    WriteOptionSwitch(s, Option::Visible, true);
     s.Commit();
 }
 

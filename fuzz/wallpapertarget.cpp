@@ -9,6 +9,7 @@
 #include "platform/fakes/fixedscreen.h"
 #include "platform/fakes/scripteddialogs.h"
 #include "platform/picturefile.h"
+#include "store/options.h"
 #include "store/settingsstore.h"
 
 #include <QFile>
@@ -63,7 +64,7 @@ int WallpaperFile(const uint8_t* data, size_t size) {
               "a picture read is within the limits");
     }
     // The bar papers itself with whatever the option names, read or refused.
-    bench.store.WriteValue(QStringLiteral("Options"), QStringLiteral("BG"), path);
+    WriteOption(bench.store, Option::Wallpaper, path);
     bench.bar->PaintBarBackground({bench.bar->mainpic, bench.bar->pic_bg});
     return 0;
 }

@@ -2,18 +2,11 @@
 
 #include "bar/main.h"
 #include "platform/autostart.h"
-#include "store/notekeys.h"
-#include "store/settingsstore.h"
+#include "store/options.h"
 
 #include <QAction>
 
 namespace quillet {
-
-namespace {
-const QString kOptionsSection = kOptions;
-const QString kRun = QStringLiteral("Run");
-const QString kRunStr = QStringLiteral("RunStr");
-} // namespace
 
 Autorun::Autorun(Main& bar, LogonStartup& startup, QString programPath)
     : bar_(bar), startup_(startup), programPath_(std::move(programPath)) {}
@@ -36,19 +29,19 @@ void Autorun::SwitchOn() {
     if (!startup_.WriteCommand(command)) {
         return;
     }
-    store.WriteValue(kOptionsSection, kRunStr, before);
-    store.WriteValue(kOptionsSection, kRun, QStringLiteral("1"));
+    WriteOption(store, Option::AutorunBefore, before);
+    WriteOptionNumber(store, Option::Autorun, 1);
     bar_.mnuAutorun->setChecked(true);
 }
 
 void Autorun::SwitchOff() {
     SettingsStore& store = *bar_.services().store;
     // Whatever else went into the entry while autorun was on is dropped with it.
-    if (!startup_.WriteCommand(store.ReadValue(kOptionsSection, kRunStr))) {
+    if (!startup_.WriteCommand(ReadOption(store, Option::AutorunBefore))) {
         return;
     }
-    store.DeleteKey(kOptionsSection, kRun);
-    store.DeleteKey(kOptionsSection, kRunStr);
+    DeleteOption(store, Option::Autorun);
+    DeleteOption(store, Option::AutorunBefore);
     bar_.mnuAutorun->setChecked(false);
 }
 

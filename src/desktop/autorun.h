@@ -8,7 +8,8 @@ class LogonStartup;
 class Main;
 
 // "Autorun": puts this program into the logon start-up and takes it out again. The start-up
-// command as it was before is remembered in "RunStr" and written back when switched off.
+// command as it was before is remembered (Option::AutorunBefore) and written back when switched
+// off.
 class Autorun final {
 public:
     Autorun(Main& bar, LogonStartup& startup, QString programPath);

@@ -117,12 +117,8 @@ bool HasRoomForNote(Main& bar, QWidget* parent) {
 int AddNotePanel(Main& bar) {
     NotePanel* panel = bar.AddPanel();
     const SettingsStore& store = *bar.services().store;
-    if (const auto back = ReadColour(store, QStringLiteral("NBC"), kDefaultNoteBack)) {
-        panel->SetBackColor(*back);
-    }
-    if (const auto text = ReadColour(store, QStringLiteral("NTC"), kDefaultNoteText)) {
-        panel->SetForeColor(*text);
-    }
+    panel->SetBackColor(NoteColour(store, Option::NoteBack));
+    panel->SetForeColor(NoteColour(store, Option::NoteText));
     bar.SetStripHeight(bar.StripHeight() + bar.PanelStep());
     panel->show();
     return panel->Number();

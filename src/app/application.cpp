@@ -19,7 +19,7 @@ Application::Application(const QString& storePath)
     d.tray = &tray_;
     d.links = &links_;
     d.uptime = &uptime_;
-    d.startup = &startup_;
+    d.autorunEntry = &autorunEntry_;
     d.programPath = QCoreApplication::applicationFilePath();
     desktop_ = std::make_unique<DesktopIntegration>(*main_, d);
     WireCommands();

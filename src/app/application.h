@@ -6,7 +6,7 @@
 #include "editing/notecommands.h"
 #include "editing/passwordgate.h"
 #include "editing/readedit.h"
-#include "platform/autostart.h"
+#include "platform/autorunentry.h"
 #include "platform/clock.h"
 #include "platform/datetime.h"
 #include "platform/dialogs.h"
@@ -46,7 +46,7 @@ private:
     SystemTray tray_;
     SystemLinks links_;
     SystemUptime uptime_;
-    XdgAutostart startup_;
+    XdgAutorunEntry autorunEntry_;
     SettingsStore store_;
     std::unique_ptr<Main> main_;
     std::unique_ptr<DesktopIntegration> desktop_;
@@ -57,8 +57,9 @@ private:
     ReminderTimer* reminders_ = nullptr; // owned by the bar, whose timer it serves
 };
 
-// Shows the start of a bar loaded from `services` the way the program does: out of the
-// taskbar, and on screen in place when start-up ended before the slide-in.
+// Finishes showing a bar after its Form_Load: a start that ended before the slide-in shows the
+// bar at once where start-up placed it. The slide-in and the hide show or hide it themselves;
+// keeping it out of the taskbar is the caller's, before the first show.
 void ShowAfterLoad(Main& bar, Main::StartEnd end);
 
 } // namespace quillet

@@ -1,15 +1,15 @@
 #include "desktop/autorun.h"
 
 #include "bar/main.h"
-#include "platform/autostart.h"
+#include "platform/autorunentry.h"
 #include "store/options.h"
 
 #include <QAction>
 
 namespace quillet {
 
-Autorun::Autorun(Main& bar, LogonStartup& startup, QString programPath)
-    : bar_(bar), startup_(startup), programPath_(std::move(programPath)) {}
+Autorun::Autorun(Main& bar, AutorunEntry& entry, QString programPath)
+    : bar_(bar), entry_(entry), programPath_(std::move(programPath)) {}
 
 void Autorun::mnuAutorun_Click() {
     if (bar_.mnuAutorun->isChecked()) {
@@ -21,12 +21,12 @@ void Autorun::mnuAutorun_Click() {
 
 void Autorun::SwitchOn() {
     SettingsStore& store = *bar_.services().store;
-    const QString before = startup_.ReadCommand().trimmed().left(kRememberedLength).trimmed();
+    const QString before = entry_.ReadCommand().trimmed().left(kRememberedLength).trimmed();
     // The program starts from where it is installed: a copy in a folder that every user can
     // write to could be swapped for another program that then runs at this user's logon.
-    const QString command = before + QLatin1Char(' ') + startup_.CommandWord(programPath_);
-    // Autorun is only shown as on when the start-up entry really holds the program.
-    if (!startup_.WriteCommand(command)) {
+    const QString command = before + QLatin1Char(' ') + entry_.CommandWord(programPath_);
+    // Autorun is only shown as on when the autorun entry really holds the program.
+    if (!entry_.WriteCommand(command)) {
         return;
     }
     WriteOption(store, Option::AutorunBefore, before);
@@ -37,7 +37,7 @@ void Autorun::SwitchOn() {
 void Autorun::SwitchOff() {
     SettingsStore& store = *bar_.services().store;
     // Whatever else went into the entry while autorun was on is dropped with it.
-    if (!startup_.WriteCommand(ReadOption(store, Option::AutorunBefore))) {
+    if (!entry_.WriteCommand(ReadOption(store, Option::AutorunBefore))) {
         return;
     }
     DeleteOption(store, Option::Autorun);

@@ -1,4 +1,4 @@
-#include "desktop/statistics.h"
+#include "desktop/usagestatistics.h"
 
 #include "bar/main.h"
 #include "desktop/aboutbox.h"

@@ -1,4 +1,4 @@
-#include "desktop/tray.h"
+#include "desktop/traycommands.h"
 
 #include "bar/main.h"
 #include "platform/stacking.h"

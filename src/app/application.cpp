@@ -1,6 +1,5 @@
 #include "app/application.h"
 
-#include <QAction>
 #include <QCoreApplication>
 
 namespace quillet {
@@ -22,34 +21,14 @@ Application::Application(const QString& storePath)
     d.autorunEntry = &autorunEntry_;
     d.programPath = QCoreApplication::applicationFilePath();
     desktop_ = std::make_unique<DesktopIntegration>(*main_, d);
-    WireCommands();
+    commands_ = std::make_unique<Commands>(*main_);
 }
 
 Application::~Application() {
     // The commands' windows go before the bar they act on.
-    readEdit_.reset();
-    notes_.reset();
-    deletes_.reset();
-    gate_.reset();
+    commands_.reset();
     desktop_.reset();
     main_.reset();
-}
-
-void Application::WireCommands() {
-    notes_ = std::make_unique<NoteCommands>(*main_);
-    QObject::connect(main_->mnuNew, &QAction::triggered, notes_.get(), &NoteCommands::mnuNew_Click);
-    reminders_ = new ReminderTimer(*main_);
-    gate_ = std::make_unique<PasswordGate>(*main_);
-    deletes_ = std::make_unique<DeleteCommands>(*main_, *gate_);
-    QObject::connect(main_->mnuDelete, &QAction::triggered, deletes_.get(),
-                     &DeleteCommands::mnuDelete_Click);
-    QObject::connect(main_->mnuDelAll, &QAction::triggered, deletes_.get(),
-                     &DeleteCommands::mnuDelAll_Click);
-    readEdit_ = std::make_unique<ReadEditCommands>(*main_, *gate_, *notes_);
-    QObject::connect(main_->mnuRead, &QAction::triggered, readEdit_.get(),
-                     &ReadEditCommands::mnuRead_Click);
-    QObject::connect(main_->mnuEdit, &QAction::triggered, readEdit_.get(),
-                     &ReadEditCommands::mnuEdit_Click);
 }
 
 void Application::Start() {

@@ -6,6 +6,7 @@
 #include "platform/screen.h"
 #include "platform/stacking.h"
 #include "platform/twips.h"
+#include "platform/windowlook.h"
 #include "shared/appstate.h"
 #include "store/notekeys.h"
 #include "store/options.h"
@@ -63,9 +64,7 @@ void Main::setupWindow() {
     // A fixed tool window with a close box only.
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
-    QFont f(QStringLiteral("Liberation Sans"));
-    f.setPointSizeF(8);
-    setFont(f);
+    setFont(UiFont(8));
     setFixedSize(TwipsToPx(kClientWidth), TwipsToPx(kClientHeight));
     leftTwips_ = 0;
 }

@@ -20,7 +20,7 @@ bool ReminderPasses(TextForm& form) {
     const DateTimeTexts& dates = *form.services().dates;
     const QString date = form.txtDate->text();
     const QString time = form.txtTime->text();
-    if (date == QLatin1String("Date") && time == QLatin1String("Time")) {
+    if (date == kDatePlaceholder && time == kTimePlaceholder) {
         form.StopMessage(QStringLiteral("The entered time or date aren't valid!"), false);
         return false;
     }

@@ -44,7 +44,6 @@ public:
     bool Commit();
     bool HasPendingChanges() const { return dirty_; }
     int CommitCount() const { return commits_; }
-    QString FilePath() const { return path_; }
 
     // Set when the file on disk could not be read at load: it was moved aside to this path and
     // the store started empty. While it cannot be moved (a read-only folder) this is the file's

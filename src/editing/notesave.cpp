@@ -102,6 +102,16 @@ void StoreLocked(TextForm& form, int k) {
 
 } // namespace
 
+void ShowStoredNotesBeyondPanels(Main& bar) {
+    const SettingsStore& store = *bar.services().store;
+    for (int n = bar.PanelCount(); n <= kMaxNotes; n = bar.PanelCount()) {
+        if (!store.HasKey(kNotes, NoteKey(n))) {
+            return;
+        }
+        bar.BuildPanel(n);
+    }
+}
+
 bool HasRoomForNote(Main& bar, QWidget* parent) {
     if (bar.PanelCount() - 1 < kMaxNotes) {
         return true;
@@ -147,10 +157,18 @@ bool PassesChecks(TextForm& form) {
 
 int SaveTarget(TextForm& form) {
     Main& bar = form.bar();
+    const SettingsStore& store = *form.services().store;
     const int n = form.Note();
     if (!form.NoteGone() && n >= 1 && n < bar.PanelCount()) {
-        return n;
+        // A new note owns its key only while no text is stored there: an empty one is what a
+        // delete left when it moved the new note's panel into the number it freed, and a lock
+        // without a text is a leftover the save replaces.
+        if (!form.IsNewNote() || store.ReadValue(kNotes, NoteKey(n)).isEmpty()) {
+            return n;
+        }
+        bar.RepaintPanel(n);
     }
+    ShowStoredNotesBeyondPanels(bar);
     if (!HasRoomForNote(bar, &form)) {
         return 0;
     }

@@ -6,14 +6,8 @@ namespace quillet {
 
 Application::Application(const QString& storePath)
     : dates_(DateTimeTexts::FromEnvironment()), store_(storePath) {
-    Services s;
-    s.store = &store_;
-    s.clock = &clock_;
-    s.dialogs = &dialogs_;
-    s.stacking = &stacking_;
-    s.screen = &screen_;
-    s.dates = &dates_;
-    main_ = std::make_unique<Main>(s);
+    main_ = std::make_unique<Main>(
+        Services{&store_, &clock_, &dialogs_, &stacking_, &screen_, &dates_});
     DesktopSeams d;
     d.tray = &tray_;
     d.links = &links_;

@@ -3,15 +3,8 @@
 namespace quillet {
 
 Services FakeServices::For(SettingsStore& store) {
-    Services s;
-    s.store = &store;
-    s.clock = &clock;
-    s.dialogs = &dialogs;
-    s.stacking = &stacking;
-    s.screen = &screen;
-    s.dates = &dates;
-    s.kdf = KdfCost::Minimal();
-    return s;
+    // Each field has a type of its own: a bundle in the wrong order does not compile.
+    return {&store, &clock, &dialogs, &stacking, &screen, &dates, KdfCost::Minimal()};
 }
 
 } // namespace quillet

@@ -22,6 +22,9 @@ struct KdfCost {
     static KdfCost Minimal();
 };
 
+// The most characters a note's password has; the editor's and the prompt's fields hold no more.
+inline constexpr int kPasswordLength = 8;
+
 // Every step below needs the password hash, which needs memory (64 MiB at the program's work
 // factor) and may not get it. A step that could not run says nothing about the password or the
 // stored value, and may well work a moment later: callers must tell it from a wrong password

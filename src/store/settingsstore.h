@@ -33,6 +33,8 @@ public:
     QString ReadValue(const QString& section, const QString& key, const QString& fallback) const;
     QString ReadValue(const QString& section, const QString& key, qint64 fallback) const;
     void WriteValue(const QString& section, const QString& key, const QString& value);
+    // True when the key exists, even with an empty value.
+    bool HasKey(const QString& section, const QString& key) const;
     // Nothing when the section is empty or missing.
     std::optional<int> CountKeys(const QString& section) const;
     // False when the key did not exist.
@@ -43,6 +45,7 @@ public:
     // pending and are tried again at the next commit.
     bool Commit();
     bool HasPendingChanges() const { return dirty_; }
+    QString FilePath() const { return path_; }
     // Why the last commit failed; empty after a success.
     QString CommitProblem() const { return commitProblem_; }
 
@@ -57,7 +60,6 @@ public:
     // $XDG_STATE_HOME/Quillet (default ~/.local/state/Quillet).
     static QString UnsavedFolder();
     int CommitCount() const { return commits_; }
-    QString FilePath() const { return path_; }
 
     // Set when the file on disk could not be read at load: it was moved aside to this path and
     // the store started empty. While it cannot be moved (a read-only folder) this is the file's

@@ -1,5 +1,5 @@
-#include "editing/editingrig.h"
-#include "editing/editrig.h"
+#include "editing/commandrig.h"
+#include "editing/editorrig.h"
 #include "shared/appstate.h"
 #include "store/notekeys.h"
 #include "store/secrets.h"
@@ -118,7 +118,7 @@ private slots:
         QFETCH(NoteSeed, note);
         QFETCH(bool, dropText);
         QFETCH(QString, shown);
-        EditRig rig;
+        CommandRig rig;
         rig.Start({NoteSeed{"first", {}, {}, {}}, note});
         if (dropText) {
             rig.store().DeleteKey(kNotes, NoteKey(2));
@@ -174,7 +174,7 @@ private slots:
         QFETCH(QList<NoteSeed>, notes);
         QFETCH(QString, date);
         QFETCH(QString, time);
-        EditRig rig;
+        CommandRig rig;
         rig.rig.dates = DateTimeTexts(QLocale(locale));
         rig.Start(notes);
         rig.store().Commit();
@@ -214,7 +214,7 @@ private slots:
     }
     void aCheckThatCannotRunIsNotAWrongPassword() {
         QFETCH(QString, typed);
-        EditRig rig({}, WithMemory(1));
+        CommandRig rig({}, WithMemory(1));
         rig.Start({{"secret", "pw", {}, {}}});
         rig.store().Commit();
         const QStringList stored = Everything(rig.store());
@@ -240,7 +240,7 @@ private slots:
     void aTextThatCannotBeOpenedNowOpensNothing() {
         QFETCH(bool, edit);
         // Enough for the smallest hash, which the lock uses; not for the seal's.
-        EditRig rig({}, WithMemory(8192));
+        CommandRig rig({}, WithMemory(8192));
         rig.Start({{"plain", {}, {}, {}}});
         KdfCost bigger = KdfCost::Minimal();
         bigger.memBytes = 16384;
@@ -275,7 +275,7 @@ private slots:
     void aSealThatWillNotOpen() {
         QFETCH(Broken, how);
         const QString broken = BrokenSeal(how);
-        EditRig rig;
+        CommandRig rig;
         rig.Start({{"plain", {}, {}, {}}, {"x", "pw", {}, {}}});
         rig.store().WriteValue(kNotes, NoteKey(2), broken);
         QVERIFY(rig.store().Commit());
@@ -366,7 +366,7 @@ private slots:
 
     // Several records of one note: the one with the highest key is shown.
     void editShowsTheLastRecordOfTheNote() {
-        EditRig rig;
+        CommandRig rig;
         rig.Start({{"one", {}, "12/24/2026", "09:00:00"}, {"two", {}, "12/30/2026", "10:00:00"}});
         rig.AppendRecord("12/25/2026", "21:15:30", 1);
         rig.Choose(rig.bar().mnuEdit, 1);
@@ -375,7 +375,7 @@ private slots:
     }
 
     void editOfALockedNote() {
-        EditRig rig;
+        CommandRig rig;
         rig.Start({{"plain", {}, {}, {}}, {"the secret text", "pw", {}, {}}});
         PromptScript script(rig.gate());
         script.Then(Enter("pw"));
@@ -398,7 +398,7 @@ private slots:
     }
     void cancellingThePasswordOpensNothing() {
         QFETCH(bool, edit);
-        EditRig rig;
+        CommandRig rig;
         rig.Start({{"secret", "pw", {}, {}}});
         PromptScript script(rig.gate());
         script.Then(Enter("no")).Then(Cancel());
@@ -420,7 +420,7 @@ private slots:
     void doubleClickOnAPanel() {
         QFETCH(QString, password);
         QFETCH(bool, cancel);
-        EditRig rig;
+        CommandRig rig;
         rig.Start({{"one", {}, {}, {}}, {"two", password, {}, {}}});
         PromptScript script(rig.gate());
         script.Then([&](PasswordPrompt&) { rig.Click(2); });
@@ -444,7 +444,7 @@ private slots:
     // Read of one locked note waits; the user clicks another locked note and gives its
     // password: that note is shown, never the first one.
     void clickOnAnotherLockedNoteDuringTheWait() {
-        EditRig rig;
+        CommandRig rig;
         rig.Start({{"text two", "two", {}, {}}, {"text four", "four", {}, {}}});
         PromptScript script(rig.gate());
         script.Then([&](PasswordPrompt&) { rig.Click(2); });
@@ -466,7 +466,7 @@ private slots:
     }
     void commandsWaitForTheNoteBeingWritten() {
         QFETCH(bool, newNote);
-        EditRig rig;
+        CommandRig rig;
         rig.Start({{"one", {}, {}, {}}, {"two", {}, {}, {}}});
         if (newNote) {
             rig.bar().mnuNew->trigger();

@@ -1,8 +1,8 @@
 // What a locked note leaves in the process once its window has closed: neither its opened text
 // nor any password typed for it may stand anywhere in memory, freed memory included. The real
 // windows run offscreen; the search reads the process's own memory.
-#include "editing/editingrig.h"
-#include "editing/editrig.h"
+#include "editing/commandrig.h"
+#include "editing/editorrig.h"
 #include "shared/appstate.h"
 #include "store/notekeys.h"
 #include "store/secrets.h"
@@ -129,7 +129,7 @@ enum class Scenario {
 class TestSecretsInMemory final : public QObject {
     Q_OBJECT
 
-    void StartOnTheLockedNote(EditRig& rig) {
+    void StartOnTheLockedNote(CommandRig& rig) {
         SettingsStore& s = rig.store();
         s.WriteValue(kTimes, NoteKey(0), QString());
         s.WriteValue(kNotes, NoteKey(1), QStringLiteral("Shopping"));
@@ -168,7 +168,7 @@ private slots:
         QVERIFY2(before.isEmpty(), qPrintable(QStringLiteral("before the window opened: ") +
                                               before.join(QLatin1String("; "))));
         {
-            EditRig rig;
+            CommandRig rig;
             StartOnTheLockedNote(rig);
             rig.bar().show();
             PromptScript script(rig.gate());

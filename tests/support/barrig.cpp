@@ -17,12 +17,7 @@ void BarRig::Make() {
         store_->Commit();
     }
     store_ = std::make_unique<SettingsStore>(StorePath());
-    services_.store = store_.get();
-    services_.clock = &clock;
-    services_.dialogs = &dialogs;
-    services_.stacking = &stacking;
-    services_.screen = &screen;
-    services_.dates = &dates;
+    services_ = For(*store_);
     services_.kdf = kdf_;
     main_ = std::make_unique<Main>(services_);
     main_->endProcess = [this] { ++exits; };

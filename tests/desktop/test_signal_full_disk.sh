@@ -15,7 +15,6 @@ source "$(dirname "$0")/lib.sh"
 new_profile
 folder="$XDG_CONFIG_HOME/Quillet"
 mount -t tmpfs -o size=256k,mode=0700 tmpfs "$folder" || { fail "cannot mount a small disk"; finish; }
-export XDG_STATE_HOME="$profile/state"
 printf '%s\n' "[Options]" "Visible=True" "Descend=False" > "$store"
 fill() { dd if=/dev/zero of="$folder/.filler" bs=4k >/dev/null 2>&1; sync; }
 free() { rm -f "$folder/.filler"; }

@@ -8,6 +8,7 @@
 #include "support/smalldisk.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QMessageBox>
@@ -239,14 +240,20 @@ private slots:
     void exitWhileTheDiskRefuses_data() {
         QTest::addColumn<Fault>("fault");
         QTest::addColumn<bool>("retry");
-        QTest::newRow("disk full, retry") << Fault::Full << true;
-        QTest::newRow("disk full, exit anyway") << Fault::Full << false;
-        QTest::newRow("read-only, retry") << Fault::ReadOnly << true;
-        QTest::newRow("read-only, exit anyway") << Fault::ReadOnly << false;
+        QTest::addColumn<QString>("way");
+        QTest::newRow("disk full, retry") << Fault::Full << true << "bar menu";
+        QTest::newRow("disk full, exit anyway") << Fault::Full << false << "bar menu";
+        QTest::newRow("read-only, retry") << Fault::ReadOnly << true << "bar menu";
+        QTest::newRow("read-only, exit anyway") << Fault::ReadOnly << false << "bar menu";
+        QTest::newRow("tray menu, retry") << Fault::Full << true << "tray menu";
+        QTest::newRow("tray menu, exit anyway") << Fault::Full << false << "tray menu";
+        QTest::newRow("bar closed, retry") << Fault::Full << true << "close";
+        QTest::newRow("bar closed, exit anyway") << Fault::Full << false << "close";
     }
     void exitWhileTheDiskRefuses() {
         QFETCH(Fault, fault);
         QFETCH(bool, retry);
+        QFETCH(QString, way);
         SeedQuietBar();
         BoxWatcher boxes;
         Application program(Path());
@@ -272,7 +279,13 @@ private slots:
             }
             return QStringLiteral("Retry");
         };
-        program.bar().mnuExit_Click();
+        if (way == QLatin1String("bar menu")) {
+            program.bar().mnuExit->trigger();
+        } else if (way == QLatin1String("tray menu")) {
+            program.bar().mnuSExit->trigger();
+        } else {
+            program.bar().close();
+        }
 
         QCOMPARE(exits, 1);
         QCOMPARE(boxes.seen.size(), retry ? 3 : 2);

@@ -14,6 +14,14 @@
 #include <cstddef>
 
 #if defined(__SANITIZE_ADDRESS__)
+#define QUILLET_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QUILLET_ADDRESS_SANITIZER 1
+#endif
+#endif
+
+#if defined(QUILLET_ADDRESS_SANITIZER)
 // Under the address sanitizer its own allocator serves the program; these are its entries. It
 // may be asked to free before it has started, so the size comes from a query that needs no
 // start-up, and only for blocks it handed out.

@@ -63,7 +63,7 @@ private slots:
             workload.start(QStringLiteral(WORKLOAD), {store, QString::number(seed), log});
             QVERIFY(workload.waitForStarted());
             // Real time, not the program's clock: the kill must land anywhere in real work.
-            QThread::msleep(150 + rng.bounded(1500));
+            QThread::msleep(150u + rng.bounded(1500u));
             QVERIFY2(workload.state() == QProcess::Running,
                      qPrintable(QStringLiteral("seed %1: the workload stopped by itself: %2")
                                     .arg(seed)

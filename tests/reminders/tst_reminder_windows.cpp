@@ -27,7 +27,7 @@ QList<TextForm*> ReminderWindows(const TextForm* except = nullptr) {
 // A bar with the note commands and the reminder timer wired as the program has them.
 class WiredRig : public EditingRig {
 public:
-    explicit WiredRig(int notes) : EditingRig(notes), timer(new ReminderTimer(bar())) {}
+    explicit WiredRig(int noteCount) : EditingRig(noteCount), timer(new ReminderTimer(bar())) {}
     ReminderTimer* timer;
 };
 

@@ -21,7 +21,7 @@ private slots:
             QProcess writer;
             writer.start(QStringLiteral(CRASHWRITER), {path});
             QVERIFY(writer.waitForStarted());
-            QThread::usleep(2000 + rng.bounded(40000));
+            QThread::usleep(2000u + rng.bounded(40000u));
             writer.kill();
             QVERIFY(writer.waitForFinished());
 

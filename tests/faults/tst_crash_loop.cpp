@@ -50,7 +50,7 @@ class TestCrashLoop final : public QObject {
     Q_OBJECT
 private slots:
     void killedAnywhereTheStoreHoldsWholeCommands() {
-        QRandomGenerator rng(quint32(QDateTime::currentMSecsSinceEpoch()));
+        QRandomGenerator rng{quint32(QDateTime::currentMSecsSinceEpoch())};
         const int rounds = Rounds();
         int survived = 0;
         int stepsDone = 0;

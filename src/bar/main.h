@@ -104,8 +104,13 @@ public:
     void mnuHide_Click();
     // The hide command proper, given by the desktop integration that owns the tray icon.
     std::function<void()> hideCommand;
-    // Slides the bar out and ends the process; returns only when a test replaced endProcess.
+    // Saves, slides the bar out and ends the process; returns only when a test replaced
+    // endProcess. When the save fails the user chooses between trying again and ending
+    // without the changes.
     void mnuExit_Click();
+    // From the first Exit on: later ones, and the store's own report of a failed save, leave
+    // the matter to the exit under way.
+    bool IsExiting() const { return exiting_; }
     // How the process ends; tests replace it so they survive an exit.
     std::function<void()> endProcess;
 
@@ -164,6 +169,8 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    // True once every change is on disk; false when the user chose to end without them.
+    bool SaveBeforeExit();
     void setupWindow();
     void setupControls();
     void setupMenus();
@@ -189,6 +196,7 @@ private:
     PictureFileCache wallpapers_;
     std::unique_ptr<MotionPlayer> player_;
     bool watchingRepaints_ = false;
+    bool exiting_ = false;
     int leftTwips_ = 0;
     int heightTwips_ = 3195 + 420;
     // The top of `down`, read at every new panel; also its "topTwips" property.

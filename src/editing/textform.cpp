@@ -14,8 +14,10 @@
 #include "store/settingsstore.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -49,7 +51,9 @@ TextForm::TextForm(Main& bar) : QWidget(nullptr), bar_(bar) {
     followNotes();
 }
 
-TextForm::~TextForm() = default;
+TextForm::~TextForm() {
+    ForgetSecret();
+}
 
 const Services& TextForm::services() const {
     return bar_.services();
@@ -236,6 +240,7 @@ void TextForm::NoteSaved(int note) {
     note_ = note;
     newNote_ = false;
     gone_ = false;
+    textUnopened_ = false;
 }
 
 void TextForm::followNotes() {
@@ -266,15 +271,50 @@ bool TextForm::StopMessage(const QString& text, bool barToo) {
     return true;
 }
 
+bool TextForm::YesNoQuestion(const QString& text) {
+    WindowStacking& stacking = *services().stacking;
+    stacking.SetTopmost(this, false);
+    ++busy_;
+    const Dialogs::Answer answer = services().dialogs->MessageBox(
+        this, text, Dialogs::Icon::Question, Dialogs::Buttons::YesNo);
+    --busy_;
+    if (closing_) {
+        DestroyWhenIdle();
+        return false;
+    }
+    stacking.SetTopmost(this, true);
+    return answer == Dialogs::Answer::Yes;
+}
+
 void TextForm::CloseWindow() {
     if (closing_) {
         return;
     }
     closing_ = true;
     dragging_ = false;
+    ForgetSecret();
     close();
     emit closed();
     DestroyWhenIdle();
+}
+
+void TextForm::ForgetSecret() {
+    if (!holdsSecret_) {
+        return;
+    }
+    holdsSecret_ = false;
+    // Text selected here is offered to every program on the desktop as the primary selection,
+    // and stays offered after the window is gone. A copy the user made on purpose (Ctrl+C) is
+    // theirs and stays.
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (clipboard->supportsSelection() && clipboard->ownsSelection()) {
+        const QString selected = clipboard->text(QClipboard::Selection);
+        if (!selected.isEmpty() && txt->toPlainText().contains(selected)) {
+            clipboard->clear(QClipboard::Selection);
+        }
+    }
+    // The document goes now rather than when the window is destroyed; freed memory is wiped.
+    txt->clear();
 }
 
 void TextForm::DestroyWhenIdle() {

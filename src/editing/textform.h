@@ -57,6 +57,9 @@ public:
     // again, and so is the bar when `barToo` and the bar is meant to stay on top. False when the
     // window was closed meanwhile.
     bool StopMessage(const QString& text, bool barToo);
+    // A question with Yes and No (No the default), shown the same way. True only for Yes, and
+    // only while the window is still open.
+    bool YesNoQuestion(const QString& text);
 
     // --- The note this window writes to. It follows the note when a delete renumbers it and
     // knows when the note itself was deleted, whatever panel was clicked meanwhile.
@@ -73,6 +76,13 @@ public:
     int MovedEmptyNewNote() const;
     // A save has written the note: it is no longer new.
     void NoteSaved(int note);
+    // The edit view of a note whose stored text cannot be opened: the window shows nothing of
+    // it, and a save writes over it only once the user agreed.
+    void SetTextUnopened(bool unopened) { textUnopened_ = unopened; }
+    bool TextUnopened() const { return textUnopened_; }
+    // The window shows the opened text of a locked note: when it closes, nothing of that text
+    // may outlive it, not even the selection the desktop offers to other programs.
+    void SetHoldsSecret(bool holds) { holdsSecret_ = holds; }
 
     // Enter presses cmdOk when it is the default button, Esc when it is the cancel button.
     bool OkIsDefault() const;
@@ -139,6 +149,7 @@ private:
     void cnfPswd_KeyPress(QKeyEvent* event);
     bool p_Event(QEvent* event);
     void DestroyWhenIdle();
+    void ForgetSecret();
 
     Main& bar_;
     QWidget* client_ = nullptr;
@@ -153,6 +164,8 @@ private:
     int note_ = 0;
     bool newNote_ = false;
     bool gone_ = false;
+    bool textUnopened_ = false;
+    bool holdsSecret_ = false;
 
     int busy_ = 0;
     bool closing_ = false;

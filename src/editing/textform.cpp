@@ -157,7 +157,7 @@ void TextForm::setupButtons() {
     cmdOk = new QPushButton(QStringLiteral("Ok"), client_);
     cmdOk->setObjectName(Name("cmdOk"));
     Place(cmdOk, {360, 3000, 1455, 375});
-    cmdOk->setDefault(true);
+    SetOkDefault(true);
     cmdCan = new QPushButton(QStringLiteral("Cancel"), client_);
     cmdCan->setObjectName(Name("cmdCan"));
     Place(cmdCan, {2040, 3000, 1455, 375});
@@ -209,8 +209,9 @@ void TextForm::MoveTo(int leftTwips, int topTwips) {
     move(TwipsToPx(leftTwips), TwipsToPx(topTwips));
 }
 
-bool TextForm::OkIsDefault() const {
-    return cmdOk->isDefault();
+void TextForm::SetOkDefault(bool on) {
+    okIsDefault_ = on;
+    cmdOk->setDefault(on);
 }
 
 NotePanel* TextForm::PendingPanel() const {
@@ -316,7 +317,7 @@ void TextForm::closeEvent(QCloseEvent* event) {
 void TextForm::keyPressEvent(QKeyEvent* event) {
     const int key = event->key();
     const bool usable = cmdOk->isVisible() && cmdOk->isEnabled();
-    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && cmdOk->isDefault() && usable) {
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && okIsDefault_ && usable) {
         cmdOk->click();
         return;
     }

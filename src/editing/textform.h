@@ -70,7 +70,7 @@ public:
     void NoteSaved(int note);
 
     // Enter presses cmdOk when it is the default button, Esc when it is the cancel button.
-    bool OkIsDefault() const;
+    bool OkIsDefault() const { return okIsDefault_; }
     bool OkIsCancel() const { return okIsCancel_; }
 
     // Closes the window and destroys it once no handler of it is running any more.
@@ -119,6 +119,9 @@ private:
     QLineEdit* MakeField(const char* name, const QString& text, const QRect& twips);
     void Place(QWidget* control, const QRect& twips);
     void PlaceLabel(QLabel* label, int left, int top);
+    // The view's choice of Enter for cmdOk. The button's own default flag is not it: a push
+    // button outside a dialog drops that flag whenever the focus leaves it.
+    void SetOkDefault(bool on);
     void SetOuterHeight(int twips);
     void MoveTo(int leftTwips, int topTwips);
     void ShowModeless(QWidget* focus);
@@ -138,6 +141,7 @@ private:
     Main& bar_;
     QWidget* client_ = nullptr;
     QRect outer_;
+    bool okIsDefault_ = true;
     bool okIsCancel_ = false;
 
     // Drag state: on while a button is held on the background; the grab point in client twips.

@@ -360,6 +360,30 @@ private slots:
         }
     }
 
+    // The user clicks into the text (to select some of it) before pressing the key: the focus
+    // leaves "Close" for the text, and Enter must still close the window.
+    void enterClosesWhateverHasFocus_data() {
+        QTest::addColumn<View>("view");
+        QTest::addColumn<int>("key");
+        QTest::newRow("read, Enter") << View::Read << int(Qt::Key_Return);
+        QTest::newRow("read, keypad Enter") << View::Read << int(Qt::Key_Enter);
+        QTest::newRow("reminder, Enter") << View::Reminder << int(Qt::Key_Return);
+        QTest::newRow("reminder, Esc") << View::Reminder << int(Qt::Key_Escape);
+    }
+    void enterClosesWhateverHasFocus() {
+        QFETCH(View, view);
+        QFETCH(int, key);
+        EditingRig rig(1);
+        QPointer<TextForm> form = Open(rig, view);
+        QApplication::setActiveWindow(form);
+        QTRY_COMPARE(QApplication::focusWidget(), form->cmdOk);
+        QTest::mouseClick(form->txt->viewport(), Qt::LeftButton, {}, QPoint(20, 10));
+        QCOMPARE(QApplication::focusWidget(), form->txt);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+        FlushDeletes();
+        QVERIFY(!form);
+    }
+
     void enterOnTheFocusedButtonPressesIt() {
         EditingRig rig;
         QPointer<TextForm> form = rig.New();

@@ -26,9 +26,14 @@ public:
 
 private:
     void FocusMoved(QWindow* now) {
+        // A menu holds the keyboard for a moment on behalf of the window it opened from: a
+        // window its command opens came from that window.
+        if (now && !Tracked(now)) {
+            return;
+        }
         QWindow* before = last_;
         last_ = now;
-        if (!Tracked(now)) {
+        if (!now) {
             return;
         }
         Watch(now);

@@ -3,15 +3,58 @@
 #include "store/notekeys.h"
 #include "store/settingsstore.h"
 
+#include <QTextBoundaryFinder>
+
 namespace quillet {
 
+namespace {
+
+constexpr int kCaptionLength = 6;
+
+// Where the first `count` characters of `text` end, counting characters as a reader does: a
+// letter with its accents, an emoji sequence or a flag is one character; a line break counts as
+// the two characters it is stored as, and is never split. Nothing when the text holds no more
+// than `count` characters.
+std::optional<qsizetype> EndOfFirstCharacters(const QString& text, int count) {
+    // Only the beginning is looked at, however long the note: a boundary before the end of the
+    // part looked at is a boundary of the whole text.
+    for (qsizetype part = 64;; part *= 2) {
+        const bool whole = part >= text.size();
+        const QString head = whole ? text : text.left(part);
+        QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, head);
+        int counted = 0;
+        qsizetype start = 0;
+        for (qsizetype end = finder.toNextBoundary(); end > 0; end = finder.toNextBoundary()) {
+            const bool lineBreak =
+                end - start == 2 && head[start] == u'\r' && head[end - 1] == u'\n';
+            counted += lineBreak ? 2 : 1;
+            start = end;
+            if (counted >= count) {
+                break;
+            }
+        }
+        if (start < head.size()) {
+            return start;
+        }
+        if (whole) {
+            return std::nullopt;
+        }
+    }
+}
+
+} // namespace
+
 QString ShortCaption(const QString& text) {
-    if (text.size() <= 6) {
+    if (text.size() <= kCaptionLength) {
+        return text;
+    }
+    const auto end = EndOfFirstCharacters(text, kCaptionLength);
+    if (!end) {
         return text;
     }
     QString caption;
-    caption.reserve(9);
-    return caption.append(QStringView(text).left(6)).append(QLatin1String("..."));
+    caption.reserve(*end + 3);
+    return caption.append(QStringView(text).left(*end)).append(QLatin1String("..."));
 }
 
 namespace {
@@ -101,6 +144,10 @@ void NotePanel::DoubleClicked() {
     }
 }
 
+namespace {
+constexpr int kClockLeftTwips = 400;
+} // namespace
+
 PanelPainter::PanelPainter(QImage clock, QImage key)
     : clock_(std::move(clock)), key_(std::move(key)) {}
 
@@ -124,7 +171,7 @@ void PanelPainter::Paint(PictureBox& panel, PanelStyle style, const QColor& plai
     case PanelStyle::Reminder:
         panel.SetForeColor(kReminderText);
         panel.SetBackColor(kReminderBack);
-        panel.DrawPicture(clock_, 400, 0);
+        panel.DrawPicture(clock_, kClockLeftTwips, 0);
         break;
     case PanelStyle::Locked:
         // The text colour is left alone: nothing of a locked note is ever drawn.
@@ -134,7 +181,8 @@ void PanelPainter::Paint(PictureBox& panel, PanelStyle style, const QColor& plai
         return;
     }
     const QString caption = ShortCaption(text);
-    panel.Print(caption);
+    // The caption goes beside the clock, never over it; the tool tip holds it whole.
+    panel.Print(caption, style == PanelStyle::Reminder ? kClockLeftTwips : -1);
     panel.setToolTip(caption);
 }
 

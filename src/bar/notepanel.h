@@ -9,7 +9,8 @@ namespace quillet {
 
 class SettingsStore;
 
-// The first six characters of a note, with "..." when there is more.
+// The first six characters of a note, with "..." when there is more. Characters are counted as
+// a reader counts them (grapheme clusters), so none is ever cut in half.
 QString ShortCaption(const QString& text);
 
 enum class PanelStyle { Plain, Reminder, Locked };

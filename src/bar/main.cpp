@@ -55,6 +55,7 @@ Main::Main(const Services& services, QWidget* parent)
     setupTemplatePanel();
     setupMenus();
     setupMouse();
+    setupKeyboard();
 }
 
 Main::~Main() = default;

@@ -3,6 +3,7 @@
 #include "store/notekeys.h"
 #include "store/settingsstore.h"
 
+#include <QPainter>
 #include <QTextBoundaryFinder>
 
 namespace quillet {
@@ -121,6 +122,22 @@ std::optional<QColor> ReadColour(const SettingsStore& store, const QString& key,
 NotePanel::NotePanel(int number, QWidget* parent, PanelMouse* mouse)
     : PictureBox(parent), number_(number), mouse_(mouse) {
     setObjectName(QLatin1String("pic") + QString::number(number));
+    // Reached with the keyboard only: a click on a panel reads it and moves no focus.
+    setFocusPolicy(number > 0 ? Qt::TabFocus : Qt::NoFocus);
+}
+
+void NotePanel::paintEvent(QPaintEvent* event) {
+    PictureBox::paintEvent(event);
+    if (!hasFocus()) {
+        return;
+    }
+    // Black and white dashes show on every panel colour.
+    QPainter p(this);
+    const QRect ring = InteriorPx().adjusted(0, 0, -1, -1);
+    p.setPen(QPen(Qt::white, 1, Qt::SolidLine));
+    p.drawRect(ring);
+    p.setPen(QPen(Qt::black, 1, Qt::DotLine));
+    p.drawRect(ring);
 }
 
 void NotePanel::Pressed(QMouseEvent* event) {

@@ -66,6 +66,8 @@ public:
     int Number() const { return number_; }
 
 protected:
+    // The keyboard's focus shows as a dotted frame inside the border.
+    void paintEvent(QPaintEvent* event) override;
     // The receiver is told last: what it does may take the panel away.
     void Pressed(QMouseEvent* event) override;
     void Clicked() override;

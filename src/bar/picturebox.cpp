@@ -2,9 +2,11 @@
 
 #include "platform/twips.h"
 
+#include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTextBoundaryFinder>
+#include <QWheelEvent>
 
 namespace quillet {
 
@@ -275,6 +277,21 @@ void PictureBox::mouseDoubleClickEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) {
         DoubleClicked();
     }
+}
+
+} // namespace quillet
+
+namespace quillet {
+
+void PictureBox::wheelEvent(QWheelEvent* event) {
+    QWidget* top = window();
+    if (top == this) {
+        QWidget::wheelEvent(event);
+        return;
+    }
+    // Handed to the window itself rather than left to travel up the parents, which Qt does
+    // only for some of the events it delivers.
+    QCoreApplication::sendEvent(top, event);
 }
 
 } // namespace quillet

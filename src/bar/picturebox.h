@@ -73,6 +73,8 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    // The wheel moves what the window holds, whichever box it is turned over.
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     struct Step {

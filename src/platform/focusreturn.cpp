@@ -42,6 +42,10 @@ private:
             cameFrom_.insert(now, nullptr);
         } else if (before != now && before->isVisible()) {
             cameFrom_.insert(now, before);
+        } else if (before != now && !cameFrom_.contains(now)) {
+            // The window before closed as this one came up: this one goes back to where that
+            // one would have gone.
+            cameFrom_.insert(now, cameFrom_.value(before));
         }
         // A window that took the keyboard because the one above it closed keeps where it came
         // from: going back then goes further back.

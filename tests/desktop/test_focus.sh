@@ -61,6 +61,7 @@ xdotool type --delay 20 "13/45/2026"
 click_twips 360 3000 # "Ok"
 message_box "The entered date isn't valid!"
 check "active window after the date message" "$(wait_active "$editor")" "$((editor))"
+sleep 0.3
 tomorrow=$(date -d tomorrow +%-m/%-d/%Y)
 # Typed blind: they go wherever the focus is. The date field takes them, Enter moves on to "Ok"
 # and a second Enter saves.
@@ -70,7 +71,7 @@ xdotool key Return Return
 wait_gone Note || fail "the editor did not close after the typed date"
 sleep 0.3
 grep -q "^001=$tomorrow [0-9:]*, 002\$" "$store" && echo "ok: the typed date was stored" \
-    || fail "no reminder for $tomorrow: $(sed -n '/^\[Times\]/,/^\[/p' "$store" | tr '\n' ' ')"
+    || fail "no reminder for $tomorrow: $(tr '\n' ' ' <"$store")"
 
 # --- passwords that do not match: the editor is active again, the focus in the password field
 new_note
@@ -82,6 +83,7 @@ xdotool type --delay 20 "abd"
 xdotool key Return Return
 message_box "Entered password does not match!"
 check "active window after the password message" "$(wait_active "$editor")" "$((editor))"
+sleep 0.3
 [ -n "$shots" ] && screenshot "$shots/focus-after-message.png"
 xdotool key ctrl+a
 xdotool type --delay 20 "abc"

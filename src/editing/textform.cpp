@@ -3,6 +3,7 @@
 #include "bar/main.h"
 #include "editing/notecommands.h"
 #include "editing/notetextbox.h"
+#include "platform/datetime.h"
 #include "platform/dialogs.h"
 #include "platform/screen.h"
 #include "platform/stacking.h"
@@ -32,6 +33,8 @@ constexpr int kClientHeight = 3495;
 // twice this.
 constexpr int kFrame = 45;
 constexpr int kPasswordLength = 8;
+// The placeholder the time field holds before a time.
+const QString kTimeRowSample = QStringLiteral("Time");
 
 QString Name(const char* name) {
     return QString::fromLatin1(name);
@@ -106,8 +109,15 @@ void TextForm::setupFields() {
     Place(chkTime, {120, 1800, 1935, 255});
     txtTime = MakeField("txtTime", QStringLiteral("Time"), {1920, 1800, 1065, 285});
     txtDate = MakeField("txtDate", QStringLiteral("Date"), {3000, 1800, 800, 285});
-    txtTime->setAlignment(Qt::AlignCenter);
-    txtDate->setAlignment(Qt::AlignCenter);
+    for (QLineEdit* moment : {txtTime, txtDate}) {
+        moment->setAlignment(Qt::AlignCenter);
+        // The same letters at nine tenths of their width: a date and a time side by side fit
+        // beside the caption in every locale.
+        QFont narrow = moment->font();
+        narrow.setStretch(90);
+        moment->setFont(narrow);
+    }
+    FitReminderRow();
 
     chkPswd = new QCheckBox(QStringLiteral("Open only with Password:"), client_);
     chkPswd->setObjectName(Name("chkPswd"));
@@ -120,7 +130,9 @@ void TextForm::setupFields() {
     lbl->setObjectName(Name("lbl"));
     PlaceLabel(lbl, 910, 2520);
     lbl->setEnabled(false);
-    cnfPswd = MakeField("cnfPswd", QString(), {2430, 2520, 1395, 285});
+    // Designed at 2430, which would reach past the separator and the text box: under the
+    // password field instead.
+    cnfPswd = MakeField("cnfPswd", QString(), {2400, 2520, 1395, 285});
 
     for (QLineEdit* secret : {txtPswd, cnfPswd}) {
         // The limit holds for pasting as well as typing.
@@ -128,6 +140,33 @@ void TextForm::setupFields() {
         secret->setEchoMode(QLineEdit::Password);
         secret->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
     }
+}
+
+void TextForm::FitReminderRow() {
+    // Designed at 1920 (1065 wide) and 3000 (800 wide) for a narrower font: in ours the caption
+    // ends at 1920, and 12/22/2026 would show as 2/22/2026. The row starts three pixels after
+    // the caption and ends with the text box above; the two fields share it by what this
+    // locale writes into them at its widest.
+    const DateTimeTexts& dates = *services().dates;
+    const QFontMetrics fm(txtTime->font());
+    int time = fm.horizontalAdvance(kTimeRowSample);
+    int date = 0;
+    for (int month = 1; month <= 12; ++month) {
+        date = qMax(date, fm.horizontalAdvance(dates.ShortDate(QDate(2026, month, 28))));
+        for (const int hour : {0, 10, 12, 22, 23}) {
+            time = qMax(time, fm.horizontalAdvance(dates.TimeText(QTime(hour, 58, 58))));
+        }
+    }
+    // A line edit keeps its frame, two pixels each side and a pixel for the cursor.
+    constexpr int kAround = 2 * 1 + 2 * 2 + 1;
+    const int left = TwipsToPx(1965);
+    const int right = TwipsToPx(3795);
+    const int gap = 1;
+    const int spare = qMax(0, right - left - gap - (time + kAround) - (date + kAround));
+    const int timeWidth = time + kAround + spare / 2;
+    Place(txtTime, {1965, 1800, PxToTwips(timeWidth), 285});
+    const int dateLeft = left + timeWidth + gap;
+    Place(txtDate, {PxToTwips(dateLeft), 1800, PxToTwips(right - dateLeft), 285});
 }
 
 QLineEdit* TextForm::MakeField(const char* name, const QString& text, const QRect& twips) {

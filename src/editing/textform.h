@@ -111,6 +111,7 @@ private:
     void setupWindow();
     void setupControls();
     void setupFields();
+    void FitReminderRow();
     void setupButtons();
     void setupTabOrder();
     void wireHandlers();

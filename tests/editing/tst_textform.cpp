@@ -55,11 +55,13 @@ private slots:
         QTest::addColumn<QRect>("twips");
         QTest::newRow("txt") << "txt" << QRect(120, 240, 3675, 1455);
         QTest::newRow("chkTime") << "chkTime" << QRect(120, 1800, 1935, 255);
-        QTest::newRow("txtTime") << "txtTime" << QRect(1920, 1800, 1065, 285);
-        QTest::newRow("txtDate") << "txtDate" << QRect(3000, 1800, 800, 285);
+        // Moved and shared by what the locale (here en_US) writes into them at its widest, so
+        // that its dates and times show whole beside the caption.
+        QTest::newRow("txtTime") << "txtTime" << QRect(1965, 1800, 960, 285);
+        QTest::newRow("txtDate") << "txtDate" << QRect(2940, 1800, 855, 285);
         QTest::newRow("chkPswd") << "chkPswd" << QRect(120, 2160, 2280, 255);
         QTest::newRow("txtPswd") << "txtPswd" << QRect(2400, 2160, 1395, 285);
-        QTest::newRow("cnfPswd") << "cnfPswd" << QRect(2430, 2520, 1395, 285);
+        QTest::newRow("cnfPswd") << "cnfPswd" << QRect(2400, 2520, 1395, 285);
         QTest::newRow("Line1") << "Line1" << QRect(120, 2880, 3680, 15);
         QTest::newRow("Line2") << "Line2" << QRect(120, 2900, 3680, 15);
         QTest::newRow("cmdOk") << "cmdOk" << QRect(360, 3000, 1455, 375);

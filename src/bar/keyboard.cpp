@@ -28,6 +28,12 @@ void MarkFirstItem(QMenu* menu) {
 } // namespace
 
 void Main::setupKeyboard() {
+    InstallPanelAccessibility();
+    mainpic->setAccessibleName(QStringLiteral("Notes"));
+    pic_bg->setAccessibleName(QStringLiteral("Note panels"));
+    // Named by what they do for the reader: `up` shows earlier notes, `down` later ones.
+    up->setAccessibleName(QStringLiteral("Scroll up"));
+    down->setAccessibleName(QStringLiteral("Scroll down"));
     // The bar itself takes the keys until the user moves to a panel. Held from the start, so
     // that an activation of the window (a click on it) puts no panel in focus by itself.
     setFocusPolicy(Qt::StrongFocus);
@@ -91,12 +97,18 @@ void Main::MovePanelFocus(int key) {
     FocusPanel(n);
 }
 
+void Main::PanelMenuRequested(int n) {
+    if (NotePanel* panel = Panel(n); panel && n > 0) {
+        CurrentNote = qint16(n);
+        PopUpAt(mnuPopUp2, panel->mapToGlobal(QPoint(0, panel->height())));
+        MarkFirstItem(mnuPopUp2);
+    }
+}
+
 void Main::OpenMenuFromKeyboard() {
     if (NotePanel* panel = FocusedPanel()) {
         // As a right-click on it: the command chosen acts on this panel.
-        CurrentNote = qint16(panel->Number());
-        PopUpAt(mnuPopUp2, panel->mapToGlobal(QPoint(0, panel->height())));
-        MarkFirstItem(mnuPopUp2);
+        PanelMenuRequested(panel->Number());
         return;
     }
     PopUpAt(mnuPopUp, mainpic->mapToGlobal(QPoint(0, 0)));

@@ -187,6 +187,7 @@ private:
     void PanelPressed(int n, QMouseEvent* event) override;
     void PanelClicked(int n) override;
     void PanelDoubleClicked(int n) override;
+    void PanelMenuRequested(int n) override;
     void WatchRepaints();
     void ApplyWindowGeometry();
     void SlideOnScreen();

@@ -3,8 +3,10 @@
 #include "store/notekeys.h"
 #include "store/settingsstore.h"
 
+#include <QAccessibleWidget>
 #include <QPainter>
 #include <QTextBoundaryFinder>
+#include <QTimer>
 
 namespace quillet {
 
@@ -44,6 +46,23 @@ std::optional<qsizetype> EndOfFirstCharacters(const QString& text, int count) {
 }
 
 } // namespace
+
+QString PanelName(int n, PanelStyle style, const QString& text) {
+    const QString note = QStringLiteral("Note %1: ").arg(n);
+    if (style == PanelStyle::Locked) {
+        return note + QStringLiteral("locked");
+    }
+    // The whole note on one line, up to a long sentence's worth.
+    QString said = text.simplified();
+    constexpr int kSaid = 100;
+    if (const auto end = EndOfFirstCharacters(said, kSaid)) {
+        said = said.left(*end) + QStringLiteral("...");
+    }
+    if (said.isEmpty()) {
+        said = QStringLiteral("empty");
+    }
+    return note + said + (style == PanelStyle::Reminder ? QStringLiteral(", reminder") : QString());
+}
 
 QString ShortCaption(const QString& text) {
     if (text.size() <= kCaptionLength) {
@@ -126,6 +145,69 @@ NotePanel::NotePanel(int number, QWidget* parent, PanelMouse* mouse)
     setFocusPolicy(number > 0 ? Qt::TabFocus : Qt::NoFocus);
 }
 
+void NotePanel::PressLater() {
+    QTimer::singleShot(0, this, [this] {
+        if (mouse_) {
+            mouse_->PanelClicked(number_);
+        }
+    });
+}
+
+void NotePanel::ShowMenuLater() {
+    QTimer::singleShot(0, this, [this] {
+        if (mouse_) {
+            mouse_->PanelMenuRequested(number_);
+        }
+    });
+}
+
+namespace {
+
+// A panel is a push button to a screen reader: named after its note, pressed to read it, with
+// the note menu as its menu.
+class PanelAccessible final : public QAccessibleWidget {
+public:
+    explicit PanelAccessible(NotePanel* panel) : QAccessibleWidget(panel, QAccessible::Button) {}
+
+    QStringList actionNames() const override {
+        return QStringList{pressAction(), showMenuAction()} + QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString& action) override {
+        auto* panel = static_cast<NotePanel*>(widget());
+        if (action == pressAction()) {
+            panel->PressLater();
+        } else if (action == showMenuAction()) {
+            panel->ShowMenuLater();
+        } else {
+            QAccessibleWidget::doAction(action);
+        }
+    }
+    QStringList keyBindingsForAction(const QString& action) const override {
+        if (action == pressAction()) {
+            return {QStringLiteral("Return")};
+        }
+        if (action == showMenuAction()) {
+            return {QStringLiteral("Menu")};
+        }
+        return QAccessibleWidget::keyBindingsForAction(action);
+    }
+};
+
+QAccessibleInterface* PanelAccessibleFactory(const QString&, QObject* object) {
+    auto* panel = qobject_cast<NotePanel*>(object);
+    return panel && panel->Number() > 0 ? new PanelAccessible(panel) : nullptr;
+}
+
+} // namespace
+
+void InstallPanelAccessibility() {
+    static bool installed = false;
+    if (!installed) {
+        installed = true;
+        QAccessible::installFactory(PanelAccessibleFactory);
+    }
+}
+
 void NotePanel::paintEvent(QPaintEvent* event) {
     PictureBox::paintEvent(event);
     if (!hasFocus()) {
@@ -180,6 +262,9 @@ bool PanelPainter::Paint(PictureBox& panel, int n, const SettingsStore& store) c
 
 void PanelPainter::Paint(PictureBox& panel, PanelStyle style, const QColor& plainBack,
                          const QColor& plainText, const QString& text) const {
+    if (const auto* note = qobject_cast<const NotePanel*>(&panel)) {
+        panel.setAccessibleName(PanelName(note->Number(), style, text));
+    }
     switch (style) {
     case PanelStyle::Plain:
         panel.SetForeColor(plainText);

@@ -98,6 +98,7 @@ void TextForm::setupControls() {
     txt->setObjectName(Name("txt"));
     txt->setFont(QFont(QStringLiteral("Arial"), 9, QFont::Bold));
     Place(txt, {120, 240, 3675, 1455});
+    txt->setAccessibleName(QStringLiteral("Note text"));
 
     setupFields();
     setupButtons();
@@ -118,6 +119,9 @@ void TextForm::setupFields() {
         moment->setFont(narrow);
     }
     FitReminderRow();
+    // Screen readers name the fields; the captions beside them name their check boxes.
+    txtTime->setAccessibleName(QStringLiteral("Reminder time"));
+    txtDate->setAccessibleName(QStringLiteral("Reminder date"));
 
     chkPswd = new QCheckBox(QStringLiteral("Open only with Password:"), client_);
     chkPswd->setObjectName(Name("chkPswd"));
@@ -133,6 +137,9 @@ void TextForm::setupFields() {
     // Designed at 2430, which would reach past the separator and the text box: under the
     // password field instead.
     cnfPswd = MakeField("cnfPswd", QString(), {2400, 2520, 1395, 285});
+    txtPswd->setAccessibleName(QStringLiteral("Password"));
+    cnfPswd->setAccessibleName(QStringLiteral("Confirm Password"));
+    lbl->setBuddy(cnfPswd);
 
     for (QLineEdit* secret : {txtPswd, cnfPswd}) {
         // The limit holds for pasting as well as typing.

@@ -3,6 +3,7 @@
 #include "platform/twips.h"
 #include "store/notekeys.h"
 
+#include <QAccessible>
 #include <QAction>
 
 using namespace quillet;
@@ -76,6 +77,38 @@ private slots:
         auto* c = form.findChild<QWidget*>(name);
         QVERIFY(c);
         QCOMPARE(c->geometry(), TwipsToPx(twips));
+    }
+
+    // A screen reader names every field of the editor.
+    void fieldsAreNamedForScreenReaders_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("txt") << "txt"
+                             << "Note text";
+        QTest::newRow("txtTime") << "txtTime"
+                                 << "Reminder time";
+        QTest::newRow("txtDate") << "txtDate"
+                                 << "Reminder date";
+        QTest::newRow("txtPswd") << "txtPswd"
+                                 << "Password";
+        QTest::newRow("cnfPswd") << "cnfPswd"
+                                 << "Confirm Password";
+        QTest::newRow("chkTime") << "chkTime"
+                                 << "Get this Message at:";
+        QTest::newRow("chkPswd") << "chkPswd"
+                                 << "Open only with Password:";
+        QTest::newRow("cmdOk") << "cmdOk"
+                               << "Ok";
+    }
+    void fieldsAreNamedForScreenReaders() {
+        QFETCH(QString, name);
+        QFETCH(QString, said);
+        EditingRig rig;
+        TextForm form(rig.bar());
+        QAccessibleInterface* a =
+            QAccessible::queryAccessibleInterface(form.findChild<QWidget*>(name));
+        QVERIFY(a);
+        QCOMPARE(a->text(QAccessible::Name), said);
     }
 
     void windowIsAFramelessCentredDialog() {

@@ -1,7 +1,7 @@
 // Every text of the editor and the password prompt shows whole in every locale tested, in the
 // fonts the program installs: each text's rendered width against the room its control gives it,
 // and no text running into the control beside it.
-#include "editing/editingrig.h"
+#include "editing/editorrig.h"
 #include "editing/passwordgate.h"
 #include "editing/passwordprompt.h"
 #include "platform/twips.h"
@@ -11,7 +11,7 @@
 #include <QStyleOption>
 
 using namespace quillet;
-using quillet::test::EditingRig;
+using quillet::test::EditorRig;
 using quillet::test::FlushDeletes;
 using quillet::test::Tick;
 
@@ -150,7 +150,7 @@ private slots:
 
     void theReminderRowShowsEveryDateAndTime() {
         QFETCH_GLOBAL(QString, locale);
-        EditingRig rig;
+        EditorRig rig;
         rig.dates = DateTimeTexts(QLocale(locale));
         TextForm* f = rig.New();
         Problem p;
@@ -168,7 +168,7 @@ private slots:
 
     void everyViewShowsItsTexts() {
         QFETCH_GLOBAL(QString, locale);
-        EditingRig rig(1);
+        EditorRig rig(1);
         rig.dates = DateTimeTexts(QLocale(locale));
         Problem p;
         CheckControls(rig.Edit(1), p);

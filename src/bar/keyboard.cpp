@@ -74,19 +74,19 @@ void Main::EnsureVisible(const NotePanel* panel) {
     }
 }
 
-void Main::MovePanelFocus(int key) {
+void Main::MovePanelFocus(int pressed) {
     const int last = PanelCount() - 1;
     if (last < 1) {
         return;
     }
     const NotePanel* focused = FocusedPanel();
     int n = 1;
-    if (key == Qt::Key_End) {
+    if (pressed == Qt::Key_End) {
         n = last;
-    } else if (key == Qt::Key_Home) {
+    } else if (pressed == Qt::Key_Home) {
         n = 1;
     } else if (focused) {
-        n = qBound(1, focused->Number() + (key == Qt::Key_Up ? -1 : 1), last);
+        n = qBound(1, focused->Number() + (pressed == Qt::Key_Up ? -1 : 1), last);
     } else {
         // From the bar itself: the first panel the user can see.
         const int shownFrom = !up->isHidden() ? kArrowHeight : 0;
@@ -116,17 +116,18 @@ void Main::OpenMenuFromKeyboard() {
 }
 
 void Main::keyPressEvent(QKeyEvent* event) {
-    const int key = event->key();
-    const bool shiftF10 = key == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier;
+    const int pressed = event->key();
+    const bool shiftF10 = pressed == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier;
     NotePanel* focused = FocusedPanel();
-    if (key == Qt::Key_Menu || shiftF10) {
+    if (pressed == Qt::Key_Menu || shiftF10) {
         OpenMenuFromKeyboard();
-    } else if (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_Home ||
-               key == Qt::Key_End) {
-        MovePanelFocus(key);
-    } else if (focused && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space)) {
+    } else if (pressed == Qt::Key_Up || pressed == Qt::Key_Down || pressed == Qt::Key_Home ||
+               pressed == Qt::Key_End) {
+        MovePanelFocus(pressed);
+    } else if (focused && (pressed == Qt::Key_Return || pressed == Qt::Key_Enter ||
+                           pressed == Qt::Key_Space)) {
         pic_Click(focused->Number());
-    } else if (focused && key == Qt::Key_Escape) {
+    } else if (focused && pressed == Qt::Key_Escape) {
         setFocus(Qt::OtherFocusReason);
     } else {
         QWidget::keyPressEvent(event);

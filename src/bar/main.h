@@ -183,7 +183,7 @@ private:
     void setupMouse();
     void setupKeyboard();
     void OpenMenuFromKeyboard();
-    void MovePanelFocus(int key);
+    void MovePanelFocus(int pressed);
     void EnsureVisible(const NotePanel* panel);
     void PanelPressed(int n, QMouseEvent* event) override;
     void PanelClicked(int n) override;

@@ -120,7 +120,7 @@ private slots:
         QCOMPARE(reminder->ForeColor(), QColor(255, 255, 255));
         QCOMPARE(reminder->toolTip(), QStringLiteral("Dinner"));
         QVERIFY(HasPixel(reminder->Canvas(), Qt::white));
-        // The clock sits at x 400 twips (27 px); the caption is drawn over it from the left.
+        // The clock sits at x 400 twips (27 px), whole: the caption stays beside it.
         QCOMPARE(reminder->Canvas().pixelColor(44, 12), clock.pixelColor(17, 12));
 
         NotePanel* locked = bar.Panel(3);

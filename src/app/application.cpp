@@ -1,5 +1,7 @@
 #include "app/application.h"
 
+#include "platform/focusreturn.h"
+
 #include <QCoreApplication>
 
 namespace quillet {
@@ -29,6 +31,7 @@ Application::~Application() {
 }
 
 void Application::Start() {
+    ReturnFocusOnClose();
     // Taskbars read this when the window is mapped, so it must be set before the first show.
     SetSkipTaskbar(main_.get());
     ShowAfterLoad(*main_, main_->Form_Load());

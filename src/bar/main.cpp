@@ -54,6 +54,7 @@ Main::Main(const Services& services, QWidget* parent)
     setupTemplatePanel();
     setupMenus();
     setupMouse();
+    setupKeyboard();
 }
 
 Main::~Main() = default;

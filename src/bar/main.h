@@ -74,6 +74,10 @@ public:
     void up_MouseDown();
     void up_MouseUp();
     void mnuDes_Click();
+    // Moves the strip by about `twips` (down when positive) with the arrows' steps and within
+    // their limits: what the wheel and the keyboard scroll with. Turns that come while it moves
+    // add to the way still to go.
+    void ScrollBy(int twips);
     // True while an arrow is held.
     bool ScrollActive = false;
     void SetMotionPlayer(std::unique_ptr<MotionPlayer> player);
@@ -85,6 +89,12 @@ public:
     void pic_Click(int n);
     void pic_DblClick(int n);
     static void PopUpAt(QMenu* menu, QPoint globalPos);
+
+    // The keyboard: the Menu key or Shift+F10 opens the bar menu at the bar, or the note menu of
+    // the panel that has the focus; the arrow keys move the focus between panels; Enter and
+    // Space read the focused note; Esc takes the focus off the panels.
+    NotePanel* FocusedPanel() const;
+    void FocusPanel(int n);
 
     // Appearance options.
     void mnuAOT_Click();
@@ -167,6 +177,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     // True once every change is on disk; false when the user chose to end without them.
@@ -176,9 +188,14 @@ private:
     void setupMenus();
     void setupTemplatePanel();
     void setupMouse();
+    void setupKeyboard();
+    void OpenMenuFromKeyboard();
+    void MovePanelFocus(int pressed);
+    void EnsureVisible(const NotePanel* panel);
     void PanelPressed(int n, QMouseEvent* event) override;
     void PanelClicked(int n) override;
     void PanelDoubleClicked(int n) override;
+    void PanelMenuRequested(int n) override;
     void WatchRepaints();
     void ApplyWindowGeometry();
     void SlideOnScreen();
@@ -197,6 +214,11 @@ private:
     std::unique_ptr<MotionPlayer> player_;
     bool watchingRepaints_ = false;
     bool exiting_ = false;
+    // The wheel's way still to go, in twips, and what it turned that makes no whole twip yet
+    // (in 120ths of a twip).
+    int wheelTwips_ = 0;
+    int wheelRest_ = 0;
+    bool wheelMoving_ = false;
     int leftTwips_ = 0;
     int heightTwips_ = 3195 + 420;
     // The top of `down`, read at every new panel; also its "topTwips" property.

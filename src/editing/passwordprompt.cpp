@@ -59,6 +59,7 @@ void PasswordPrompt::setupControls() {
     txtKey->setEchoMode(QLineEdit::Password);
     txtKey->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
     txtKey->setMaxLength(kPasswordLength);
+    txtKey->setAccessibleName(QStringLiteral("Password"));
 
     cmd = new QPushButton(QStringLiteral("Ok"), Picture1);
     cmd->setObjectName(QStringLiteral("cmd"));

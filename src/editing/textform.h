@@ -85,7 +85,7 @@ public:
     void SetHoldsSecret(bool holds) { holdsSecret_ = holds; }
 
     // Enter presses cmdOk when it is the default button, Esc when it is the cancel button.
-    bool OkIsDefault() const;
+    bool OkIsDefault() const { return okIsDefault_; }
     bool OkIsCancel() const { return okIsCancel_; }
 
     // Closes the window and destroys it once no handler of it is running any more.
@@ -126,6 +126,7 @@ private:
     void setupWindow();
     void setupControls();
     void setupFields();
+    void FitReminderRow();
     void setupButtons();
     void setupTabOrder();
     void wireHandlers();
@@ -134,6 +135,9 @@ private:
     QLineEdit* MakeField(const char* name, const QString& text, const QRect& twips);
     void Place(QWidget* control, const QRect& twips);
     void PlaceLabel(QLabel* label, int left, int top);
+    // The view's choice of Enter for cmdOk. The button's own default flag is not it: a push
+    // button outside a dialog drops that flag whenever the focus leaves it.
+    void SetOkDefault(bool on);
     void SetOuterHeight(int twips);
     void MoveTo(int leftTwips, int topTwips);
     void ShowModeless(QWidget* focus);
@@ -154,6 +158,7 @@ private:
     Main& bar_;
     QWidget* client_ = nullptr;
     QRect outer_;
+    bool okIsDefault_ = true;
     bool okIsCancel_ = false;
 
     // Drag state: on while a button is held on the background; the grab point in client twips.

@@ -171,6 +171,7 @@ void SettingsStore::WriteValue(const QString& section, const QString& key, const
     }
     s.insert(key, value);
     MarkDirty();
+    emit changed();
 }
 
 std::optional<int> SettingsStore::CountKeys(const QString& section) const {
@@ -190,12 +191,14 @@ bool SettingsStore::DeleteKey(const QString& section, const QString& key) {
         data_.erase(s);
     }
     MarkDirty();
+    emit changed();
     return true;
 }
 
 void SettingsStore::DeleteSection(const QString& section) {
     if (data_.remove(section) > 0) {
         MarkDirty();
+        emit changed();
     }
 }
 

@@ -57,6 +57,8 @@ public:
     bool IsRetrying() const { return retry_.isActive(); }
 
 signals:
+    // The stored values changed: a write, a delete, or content read back from the disk.
+    void changed();
     // Emitted when a commit fails after a success (or first time): once per run of failures.
     void commitFailed(const QString& reason);
     void commitRecovered();

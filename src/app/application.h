@@ -30,12 +30,16 @@ public:
     explicit Application(const QString& storePath = SettingsStore::DefaultPath());
     ~Application();
 
-    // Loads the bar and shows it as start-up decides.
-    void Start();
+    // Loads the bar and shows it as start-up decides. False, after telling the user why, when
+    // the store's folder must not be used: the program then ends, having read and written
+    // nothing.
+    bool Start();
     Main& bar() { return *main_; }
 
 private:
     void ReportStoreProblems();
+    void Tell(const QString& text);
+    QString WhereCopiesAre() const;
     void WireCommands();
 
     SystemClock clock_;

@@ -75,6 +75,7 @@ PasswordGate::PasswordGate(Main& bar, QObject* parent) : QObject(parent), bar_(b
     connect(&bar_, &Main::noteDeleted, this, &PasswordGate::OnNoteDeleted);
     connect(&bar_, &Main::noteMoved, this, &PasswordGate::OnNoteMoved);
     connect(&bar_, &Main::allNotesDeleted, this, &PasswordGate::OnAllNotesDeleted);
+    connect(&bar_, &Main::notesRenumbered, this, &PasswordGate::OnNotesRenumbered);
 }
 
 PasswordGate::~PasswordGate() {
@@ -222,6 +223,21 @@ void PasswordGate::OnAllNotesDeleted() {
         w->note = 0;
     }
     ForgetAccepted();
+    LocalWait::WakeAll();
+}
+
+// Content from outside came in: every waiting command, and the password accepted for a note,
+// follow their note; a note that is gone ends its wait (CurrentNote followed it to nothing).
+void PasswordGate::OnNotesRenumbered(const NoteRenumbering& map) {
+    for (Waiter* w : waiters_) {
+        w->note = map.Follow(w->note);
+    }
+    if (acceptedNote_ > 0) {
+        acceptedNote_ = map.Follow(acceptedNote_);
+        if (acceptedNote_ == 0) {
+            ForgetAccepted();
+        }
+    }
     LocalWait::WakeAll();
 }
 

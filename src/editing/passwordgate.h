@@ -12,6 +12,7 @@ namespace quillet {
 
 class Main;
 class PasswordPrompt;
+struct NoteRenumbering;
 struct Services;
 
 // Sets the prompt's state word and wakes every command waiting on it.
@@ -86,6 +87,7 @@ private:
     void OnNoteDeleted(int n);
     void OnNoteMoved(int from, int to);
     void OnAllNotesDeleted();
+    void OnNotesRenumbered(const NoteRenumbering& map);
 
     Main& bar_;
     QPointer<PasswordPrompt> prompt_;

@@ -260,6 +260,21 @@ void TextForm::followNotes() {
             note_ = 0;
         }
     });
+    // Content from outside came in and the notes were numbered again: the window's note is
+    // where it went, and a note the other side changed or deleted is given up, so that a save
+    // stores what was typed as a new note instead of over something else.
+    connect(&bar_, &Main::notesRenumbered, this, [this](const NoteRenumbering& map) {
+        if (note_ <= 0) {
+            return;
+        }
+        const int to = map.Follow(note_);
+        if (to <= 0 || to > kMaxNotes) {
+            gone_ = true;
+            note_ = 0;
+        } else {
+            note_ = to;
+        }
+    });
 }
 
 bool TextForm::StopMessage(const QString& text, bool barToo) {

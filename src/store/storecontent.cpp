@@ -57,10 +57,25 @@ void Note(QStringList* repairs, const QString& why) {
     }
 }
 
+// Whether `key` is NoteKey(n), without making the key: a file is looked at before anything
+// else needs the keys.
+bool IsKeyOf(const QString& key, int n) {
+    const int digits = n > 999 ? int(QString::number(n).size()) : 3;
+    if (key.size() != digits) {
+        return false;
+    }
+    for (qsizetype i = key.size() - 1; i >= 0; --i, n /= 10) {
+        if (key[i] != QChar(u'0' + char16_t(n % 10))) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // Keys "000" (or "001") up to the last without a gap.
 bool Dense(const QList<const IniEntry*>& sorted, int first) {
     for (qsizetype i = 0; i < sorted.size(); ++i) {
-        if (sorted[i]->key != NoteKey(int(i) + first)) {
+        if (!IsKeyOf(sorted[i]->key, int(i) + first)) {
             return false;
         }
     }

@@ -111,6 +111,20 @@ void HandOutLocks(const QList<int>& notes, const QStringList& locks, QList<Store
     }
 }
 
+// Records compared without the key they end in: a note that moved still has the same reminders.
+bool SameReminders(const QStringList& a, const QStringList& b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        if (QStringView(a[i]).chopped(qMin<qsizetype>(3, a[i].size())) !=
+            QStringView(b[i]).chopped(qMin<qsizetype>(3, b[i].size()))) {
+            return false;
+        }
+    }
+    return true;
+}
+
 QString Identity(const StoredNote& note) {
     return QString::number(note.text.size()) + u':' + note.text + note.lock;
 }
@@ -403,7 +417,7 @@ StoreContent Merge(const StoreContent& base, const StoreContent& ours, const Sto
         }
         StoredNote note = t[k];
         if (const int j = sameAsOurs[k]; j >= 0) {
-            if (o[j].reminders != b[oursFromBase[j]].reminders) {
+            if (!SameReminders(o[j].reminders, b[oursFromBase[j]].reminders)) {
                 note.reminders = o[j].reminders;
             }
             newNumber[j] = int(merged.notes.size()) + 1;

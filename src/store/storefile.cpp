@@ -132,6 +132,8 @@ QStringList Entries(const Folder& folder) {
         ::close(fd);
         return names;
     }
+    // The copy of the handle shares its position with the folder's own: start from the top.
+    ::rewinddir(dir);
     while (const dirent* e = ::readdir(dir)) {
         names.append(QFile::decodeName(e->d_name));
     }

@@ -137,13 +137,17 @@ void Application::ReportStoreProblems() {
                                   .arg(why, aside) +
                               WhereCopiesAre());
                      });
-    QObject::connect(&store_, &SettingsStore::repaired, main_.get(),
-                     [this](const QString& copy, const QStringList& what) {
-                         Tell(QStringLiteral("Your notes file was changed by another program and "
-                                             "needed repair (%1). Every note was kept; the file "
-                                             "as it was is kept as \"%2\".")
-                                  .arg(what.join(QLatin1String(", ")), copy));
-                     });
+    QObject::connect(
+        &store_, &SettingsStore::repaired, main_.get(),
+        [this](const QString& copy, const QStringList& what) {
+            const QString kept =
+                copy.isEmpty() ? QString()
+                               : QStringLiteral(" The file as it was is kept as \"%1\".").arg(copy);
+            Tell(QStringLiteral("Your notes file was changed by another program and "
+                                "needed repair (%1). Every note was kept.")
+                     .arg(what.join(QLatin1String(", "))) +
+                 kept);
+        });
 }
 
 } // namespace quillet

@@ -58,6 +58,11 @@ void Main::RebuildFromStore(const NoteRenumbering& map) {
         mnu3D->setChecked(border);
     }
     ApplyStoredLook();
+    // Records may have come with the notes: the reminder timer looks, as at start-up, and
+    // switches itself off again when there are none.
+    if (!tmr.isActive()) {
+        tmr.start();
+    }
     CurrentNote = qint16(map.Follow(CurrentNote));
     emit notesRenumbered(map);
 }

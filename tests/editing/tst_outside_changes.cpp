@@ -120,6 +120,21 @@ private slots:
         QVERIFY(!rig.store().HasPendingChanges());
     }
 
+    // A reminder that came with an outside change is watched for, though the timer had switched
+    // itself off with no record left.
+    void aReminderAddedByHandIsWatchedFor() {
+        EditRig rig;
+        rig.Start({{QStringLiteral("n1")}});
+        rig.bar().tmr.stop();
+        Rewrite(rig.store(), [](IniData& d) {
+            d[kNotes][NoteKey(2)] = QStringLiteral("later");
+            d[kTimes][NoteKey(1)] = QStringLiteral("12/24/2099 18:30:00, 002");
+        });
+        QVERIFY(rig.store().CheckDisk());
+        QVERIFY(rig.bar().tmr.isActive());
+        QCOMPARE(rig.bar().Panel(2)->BackColor(), kReminderBack);
+    }
+
     void theEditorFollowsItsNote_data() {
         QTest::addColumn<Change>("change");
         QTest::addColumn<int>("note"); // the editor's note afterwards; 0: let go

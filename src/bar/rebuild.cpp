@@ -4,6 +4,7 @@
 #include "platform/stacking.h"
 #include "shared/appstate.h"
 #include "store/notekeys.h"
+#include "store/options.h"
 #include "store/settingsstore.h"
 
 #include <QAction>
@@ -13,10 +14,6 @@ namespace quillet {
 namespace {
 
 constexpr int kStripBase = 300; // strip height with no panel
-
-QString Opt(const char* key) {
-    return QString::fromLatin1(key);
-}
 
 } // namespace
 
@@ -29,14 +26,10 @@ void Main::RebuildFromStore(const NoteRenumbering& map) {
     while (PanelCount() - 1 > stored) {
         DropLastPanel();
     }
-    // As start-up builds them, except that an option it cannot read leaves the design's look
-    // instead of the notes unshown: these notes are on the bar already.
-    const QColor back = ReadColour(store, Opt("NBC"), kDefaultNoteBack)
-                            .value_or(ColourFromNumber(kDefaultNoteBack));
-    const QColor text = ReadColour(store, Opt("NTC"), kDefaultNoteText)
-                            .value_or(ColourFromNumber(kDefaultNoteText));
-    const QString border3d = store.ReadValue(kOptions, Opt("3DBorder"), 1).trimmed();
-    const bool border = border3d != QLatin1String("0");
+    // As start-up builds them: a value that cannot be read stands for its default.
+    const QColor back = NoteColour(store, Option::NoteBack);
+    const QColor text = NoteColour(store, Option::NoteText);
+    const bool border = ReadOptionSwitch(store, Option::Border3D);
     const RemindedNotes reminded = RemindedNotes::Scan(store);
     for (int n = 1; n <= stored; ++n) {
         NotePanel* p = n < PanelCount() ? Panel(n) : AddPanel();
@@ -69,14 +62,14 @@ void Main::RebuildFromStore(const NoteRenumbering& map) {
 
 void Main::ApplyStoredLook() {
     const SettingsStore& store = *services_.store;
-    const bool onTop = store.ReadValue(kOptions, Opt("AOT")) == QLatin1String("True");
+    const bool onTop = ReadOptionSwitch(store, Option::AlwaysOnTop);
     if (onTop != mnuAOT->isChecked()) {
         mnuAOT->setChecked(onTop);
         services_.stacking->SetTopmost(this, onTop);
     }
-    mnuAutorun->setChecked(ReadNumber(store, kOptions, Opt("Run")) == 1);
-    mnuDes->setChecked(store.ReadValue(kOptions, Opt("Descend")) != QLatin1String("False"));
-    if (const auto bc = ReadNumber(store, kOptions, Opt("BC")); bc && *bc >= 0 && *bc <= 0xffffff) {
+    mnuAutorun->setChecked(ReadOptionNumber(store, Option::Autorun) == 1);
+    mnuDes->setChecked(ReadOptionSwitch(store, Option::Descend));
+    if (const auto bc = ReadOptionColour(store, Option::BarColour)) {
         pic_bg->SetBackColor(ColourFromNumber(*bc));
         mainpic->SetBackColor(ColourFromNumber(*bc));
     }

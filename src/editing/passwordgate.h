@@ -1,5 +1,6 @@
 #pragma once
 
+#include "bar/notenumbers.h"
 #include "shared/appstate.h"
 
 #include <QObject>
@@ -12,7 +13,6 @@ namespace quillet {
 
 class Main;
 class PasswordPrompt;
-struct NoteRenumbering;
 struct Services;
 
 // Sets the prompt's state word and wakes every command waiting on it.
@@ -84,10 +84,8 @@ private:
     bool StillCurrent(const Waiter& w) const;
     Verdict Judge(const Waiter& w) const;
     void ForgetAccepted();
-    void OnNoteDeleted(int n);
-    void OnNoteMoved(int from, int to);
-    void OnAllNotesDeleted();
-    void OnNotesRenumbered(const NoteRenumbering& map);
+    // Waiting commands and the accepted password follow their notes through a delete.
+    void Renumber(const Renumbering& renumber);
 
     Main& bar_;
     QPointer<PasswordPrompt> prompt_;

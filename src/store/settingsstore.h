@@ -42,6 +42,8 @@ public:
     QString ReadValue(const QString& section, const QString& key, const QString& fallback) const;
     QString ReadValue(const QString& section, const QString& key, qint64 fallback) const;
     void WriteValue(const QString& section, const QString& key, const QString& value);
+    // True when the key exists, even with an empty value.
+    bool HasKey(const QString& section, const QString& key) const;
     // Nothing when the section is empty or missing.
     std::optional<int> CountKeys(const QString& section) const;
     // False when the key did not exist.

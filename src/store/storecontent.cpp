@@ -1,6 +1,7 @@
 #include "store/storecontent.h"
 
 #include "store/notekeys.h"
+#include "store/options.h"
 #include "store/secrets.h"
 
 #include <QHash>
@@ -150,8 +151,10 @@ std::optional<qint64> Count(const std::optional<QString>& value) {
     return ok ? std::optional(n) : std::nullopt;
 }
 
+// The counts each run adds to: both sides' increments add up.
 bool IsCount(const QString& section, const QString& key) {
-    return section == kOptions && (key == QLatin1String("SCount") || key == QLatin1String("Timer"));
+    return section == kOptions &&
+           (key == OptionKey(Option::StartCount) || key == OptionKey(Option::MinutesUsed));
 }
 
 qint64 Saturated(qint64 a, qint64 b) {

@@ -2,8 +2,8 @@
 // sync tool): the bar is built again from what the file holds, and whatever was open on a note
 // (the editor, the password prompt) stays with that note, or lets go of it when the other side
 // changed or deleted it, so that nothing typed is written over another note.
-#include "editing/editingrig.h"
-#include "editing/editrig.h"
+#include "editing/commandrig.h"
+#include "editing/editorrig.h"
 #include "reminders/remindertimer.h"
 #include "shared/appstate.h"
 #include "store/inifile.h"
@@ -76,6 +76,14 @@ QStringList Tooltips(Main& bar) {
     return tips;
 }
 
+NoteSeed Plain(const QString& text) {
+    return {text, {}, {}, {}};
+}
+
+NoteSeed Locked(const QString& text, const QString& password) {
+    return {text, password, {}, {}};
+}
+
 enum class Change { PutBefore, DeleteBefore, ChangeIt, DeleteIt, SameAgain };
 
 void Apply(Change change, IniData& data) {
@@ -109,8 +117,8 @@ private slots:
     void cleanup() { FlushDeletes(); }
 
     void aNoteAddedByHandShowsOnTheBar() {
-        EditRig rig;
-        rig.Start({{QStringLiteral("n1")}, {QStringLiteral("n2")}});
+        CommandRig rig;
+        rig.Start({Plain(QStringLiteral("n1")), Plain(QStringLiteral("n2"))});
         Rewrite(rig.store(), [](IniData& d) { d[kNotes][NoteKey(3)] = QStringLiteral("by hand"); });
         QVERIFY(rig.store().CheckDisk());
         QCOMPARE(Tooltips(rig.bar()), (QStringList{"n1", "n2", "by han..."}));
@@ -123,8 +131,8 @@ private slots:
     // A reminder that came with an outside change is watched for, though the timer had switched
     // itself off with no record left.
     void aReminderAddedByHandIsWatchedFor() {
-        EditRig rig;
-        rig.Start({{QStringLiteral("n1")}});
+        CommandRig rig;
+        rig.Start({Plain(QStringLiteral("n1"))});
         rig.bar().tmr.stop();
         Rewrite(rig.store(), [](IniData& d) {
             d[kNotes][NoteKey(2)] = QStringLiteral("later");
@@ -154,8 +162,9 @@ private slots:
         QFETCH(Change, change);
         QFETCH(int, note);
         QFETCH(QStringList, saved);
-        EditRig rig;
-        rig.Start({{QStringLiteral("n1")}, {QStringLiteral("n2")}, {QStringLiteral("n3")}});
+        CommandRig rig;
+        rig.Start({Plain(QStringLiteral("n1")), Plain(QStringLiteral("n2")),
+                   Plain(QStringLiteral("n3"))});
         rig.Choose(rig.bar().mnuEdit, 2);
         TextForm* form = Activated(rig.Editor());
         QVERIFY(form);
@@ -173,8 +182,8 @@ private slots:
     }
 
     void aNewNoteBeingWrittenStaysLast() {
-        EditRig rig;
-        rig.Start({{QStringLiteral("n1")}});
+        CommandRig rig;
+        rig.Start({Plain(QStringLiteral("n1"))});
         TextForm* form = Activated(rig.New());
         QVERIFY(form);
         QTest::keyClicks(form->txt, QStringLiteral("mine"));
@@ -193,8 +202,8 @@ private slots:
     }
 
     void aNewNoteCancelledAfterwardsLeavesNoPanel() {
-        EditRig rig;
-        rig.Start({{QStringLiteral("n1")}});
+        CommandRig rig;
+        rig.Start({Plain(QStringLiteral("n1"))});
         TextForm* form = Activated(rig.New());
         Rewrite(rig.store(), [](IniData& d) { d[kNotes][NoteKey(2)] = QStringLiteral("x"); });
         QVERIFY(rig.store().CheckDisk());
@@ -213,10 +222,10 @@ private slots:
     void thePasswordPromptFollowsItsNote() {
         QFETCH(Change, change);
         QFETCH(bool, opened);
-        EditRig rig;
-        rig.Start({{QStringLiteral("n1")},
-                   {QStringLiteral("secret"), QStringLiteral("pw")},
-                   {QStringLiteral("n3")}});
+        CommandRig rig;
+        rig.Start({Plain(QStringLiteral("n1")),
+                   Locked(QStringLiteral("secret"), QStringLiteral("pw")),
+                   Plain(QStringLiteral("n3"))});
         PromptScript script(rig.gate());
         script.Then([&rig, change, opened](PasswordPrompt& p) {
             // The file changes while the prompt waits for the password.
@@ -259,10 +268,10 @@ private slots:
     // A hand edit that deletes a note's line leaves a gap: the notes after it move up, each with
     // its lock and its reminder, and the reminder still fires for its own note.
     void locksAndRemindersTravelWithTheirNote() {
-        EditRig rig;
+        CommandRig rig;
         rig.rig.clock.Set(QDateTime(QDate(2026, 12, 22), QTime(9, 0, 0)));
-        rig.Start({{QStringLiteral("n1")},
-                   {QStringLiteral("secret"), QStringLiteral("pw")},
+        rig.Start({Plain(QStringLiteral("n1")),
+                   Locked(QStringLiteral("secret"), QStringLiteral("pw")),
                    {QStringLiteral("remind me"),
                     {},
                     QStringLiteral("12/22/2026"),
@@ -299,8 +308,8 @@ private slots:
     // Without the look before the commit, the delete's commit wrote the bar's old copy over the
     // note the other program had added.
     void aCommandOnABarNotYetBuiltAgainIsMergedAtItsCommit() {
-        EditRig rig;
-        rig.Start({{QStringLiteral("n1")}, {QStringLiteral("n2")}});
+        CommandRig rig;
+        rig.Start({Plain(QStringLiteral("n1")), Plain(QStringLiteral("n2"))});
         Rewrite(rig.store(), [](IniData& d) { d[kNotes][NoteKey(3)] = QStringLiteral("x"); });
         rig.Choose(rig.bar().mnuDelete, 1);
         QCOMPARE(Stored(rig.store()), (QStringList{"n2", "x"}));
@@ -310,8 +319,8 @@ private slots:
     }
 
     void theWatchBuildsTheBarAgainByItself() {
-        EditRig rig;
-        rig.Start({{QStringLiteral("n1")}});
+        CommandRig rig;
+        rig.Start({Plain(QStringLiteral("n1"))});
         rig.store().StartWatching(20);
         for (const QString& text : {QStringLiteral("first"), QStringLiteral("second")}) {
             Rewrite(rig.store(), [&text](IniData& d) { d[kNotes][NoteKey(1)] = text; });
@@ -322,7 +331,7 @@ private slots:
     // The first New on a store with "001" and "003" once wrote over "003", and the bar showed
     // an empty second panel.
     void aGapInTheNotesHidesNothingAndNewOverwritesNothing() {
-        EditRig rig;
+        CommandRig rig;
         {
             QFile f(rig.store().FilePath());
             QVERIFY(f.open(QIODevice::WriteOnly));

@@ -299,6 +299,11 @@ bool SettingsStore::Commit() {
     return true;
 }
 
+bool SettingsStore::CommitWhole() {
+    dirty_ = true;
+    return Commit();
+}
+
 void SettingsStore::KeepDailyCopy() {
     const QDate day = today_();
     if (!day.isValid() || day == copied_ || !disk_.exists) {
@@ -496,6 +501,7 @@ void SettingsStore::Rewatch() {
     }
     watcher_->addPath(path_);
     watchedInode_ = quint64(st->st_ino);
+}
 
 QString SettingsStore::UnsavedFolder() {
     QString base = qEnvironmentVariable("XDG_STATE_HOME");

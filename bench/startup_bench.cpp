@@ -48,6 +48,20 @@ struct Row {
     }
 };
 
+// Lines of words with CR LF between them, kTextBytes long.
+constexpr int kTextBytes = 10 * 1000 * 1000;
+QString LongText() {
+    const QString line = QStringLiteral("A line of a long note, with words and numbers 0123456789\r\n");
+    QString text;
+    text.reserve(kTextBytes + line.size());
+    while (text.size() < kTextBytes) {
+        text += line;
+    }
+    text.truncate(kTextBytes);
+    return text;
+}
+
+// `notes` of -1: one note of kTextBytes.
 void SeedStore(const Profile& profile, int notes) {
     const QString path = QString::fromStdString(profile.StorePath());
     QFile::remove(path);
@@ -56,6 +70,11 @@ void SeedStore(const Profile& profile, int notes) {
     }
     quillet::SettingsStore store(path);
     store.WriteValue(quillet::kTimes, quillet::NoteKey(0), QString());
+    if (notes < 0) {
+        store.WriteValue(quillet::kNotes, quillet::NoteKey(1), LongText());
+        store.Commit();
+        return;
+    }
     for (int n = 1; n <= notes; ++n) {
         store.WriteValue(quillet::kNotes, quillet::NoteKey(n),
                          QStringLiteral("Note number %1 with some text").arg(n));
@@ -127,7 +146,8 @@ int main(int argc, char** argv) {
     Profile profile;
     std::vector<Row> rows = {{"bare Qt window", argv[2], 0, 26, 350, 0, {}},
                              {"bar, empty store", argv[1], 0, 53, 10, 0, {}},
-                             {"bar, 999 notes + 999 reminders", argv[1], 999, 53, 10, 0, {}}};
+                             {"bar, 999 notes + 999 reminders", argv[1], 999, 53, 10, 0, {}},
+                             {"bar, one 10 MB note", argv[1], -1, 53, 10, 0, {}}};
     for (Row& r : rows) {
         if (!RunOnce(x, r, profile, true)) {
             std::fprintf(stderr, "%s: no window was mapped and painted\n", r.name);
@@ -155,18 +175,31 @@ int main(int argc, char** argv) {
     const double bare = Median(rows[0].Of(&Sample::paintedMs));
     const double empty = Median(rows[1].Of(&Sample::paintedMs));
     const double full = Median(rows[2].Of(&Sample::paintedMs));
+    const double large = Median(rows[3].Of(&Sample::paintedMs));
     const double emptyRatio = RatioOf(rows[1], rows[0]);
     const double fullRatio = RatioOf(rows[2], rows[1]);
+    const double largeRatio = RatioOf(rows[3], rows[1]);
     PrintFigure("start-up to the bar mapped and painted, empty store",
                 Format("%.1f ms, %.2fx a bare Qt window (%.1f ms)", empty, emptyRatio, bare),
-                "<= 2x the bare window", emptyRatio <= 2);
+                "<= 1.5x the bare window", emptyRatio <= 1.5);
     PrintFigure("the same, 999 notes + 999 reminder records",
                 Format("%.1f ms, %.2fx the empty start", full, fullRatio),
-                "<= 1.3x the empty start", fullRatio <= 1.3);
+                "<= 1.2x the empty start", fullRatio <= 1.2);
+    PrintFigure("the same, one note of 10 MB",
+                Format("%.1f ms, %.2fx the empty start", large, largeRatio),
+                "<= 2x the empty start", largeRatio <= 2);
     const double rss = Median(rows[2].Of(&Sample::rssMb));
     const double anon = Median(rows[2].Of(&Sample::anonMb));
     PrintFigure("resident memory after start, 999 notes",
                 Format("VmRSS %.1f MB, RssAnon %.1f MB", rss, anon), "<= 40 MB, <= 12 MB anonymous",
                 rss <= 40 && anon <= 12);
+    // Anonymous memory per byte of note text: the 10 MB note's start against the empty one.
+    const double emptyAnon = Median(rows[1].Of(&Sample::anonMb));
+    const double largeAnon = Median(rows[3].Of(&Sample::anonMb));
+    const double perByte = (largeAnon - emptyAnon) * 1024 * 1024 / kTextBytes;
+    PrintFigure("anonymous memory per byte of note text after start, 10 MB note",
+                Format("%.2f bytes (RssAnon %.1f MB, empty %.1f MB)", perByte, largeAnon,
+                       emptyAnon),
+                "<= 2.5 bytes", perByte <= 2.5);
     return 0;
 }

@@ -56,6 +56,8 @@ public:
     // pending and are tried again at the next commit.
     bool Commit();
     bool HasPendingChanges() const { return dirty_; }
+    // Writes everything the store holds into the file itself now, as the end of the program does.
+    bool CommitWhole();
     // Why the last commit failed; empty after a success.
     QString CommitProblem() const { return commitProblem_; }
 

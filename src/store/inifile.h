@@ -43,6 +43,14 @@ public:
     static IniEntries ToEntries(const IniData& data);
     static QByteArray Serialize(const IniData& data);
     static QString EncodeValue(const QString& value);
+    // A value as a line holds it after "key=", as UTF-8: quoted with escapes when it must be.
+    static QByteArray ValueBytes(QStringView value);
+    static void AppendValue(QByteArray& out, QStringView value);
+    // A section or key name as UTF-8, as it is (a valid name needs no escape).
+    static void AppendName(QByteArray& out, QStringView name);
+    // The value a line holds after "key=", read as the file's own lines are; nothing when it is
+    // malformed.
+    static std::optional<QString> DecodeValue(QStringView raw);
 };
 
 } // namespace quillet

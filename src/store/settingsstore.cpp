@@ -25,6 +25,7 @@ SettingsStore::SettingsStore(QString filePath, QObject* parent)
     const QFileInfo info(path_);
     dir_ = info.absolutePath();
     name_ = info.fileName();
+    journalName_ = journal::NameFor(name_);
     retry_.setSingleShot(true);
     retry_.setInterval(5000);
     connect(&retry_, &QTimer::timeout, this, [this] { Commit(); });
@@ -35,9 +36,7 @@ SettingsStore::SettingsStore(QString filePath, QObject* parent)
 SettingsStore::~SettingsStore() {
     // Nothing is left to follow a merge now; what is pending still reaches the disk.
     blockSignals(true);
-    if (dirty_) {
-        Commit();
-    }
+    CommitWhole();
 }
 
 QString SettingsStore::DefaultPath() {
@@ -59,6 +58,9 @@ void SettingsStore::Load() {
     const storefile::ReadResult read = storefile::Read(folder_, name_);
     using Status = storefile::ReadResult::Status;
     if (read.status == Status::Missing) {
+        // A journal without its file: the file was removed or replaced by nothing.
+        IniData none;
+        TakeJournal(none);
         return;
     }
     loadedModified_ = QFileInfo(path_).lastModified();
@@ -71,7 +73,7 @@ void SettingsStore::Load() {
     }
     if (!entries) {
         // Never overwrite what we could not understand: the user may still recover notes from
-        // it.
+        // it. Its journal goes with it.
         loadProblem_ = error.line > 0
                            ? QStringLiteral("line %1: %2").arg(error.line).arg(error.reason)
                            : error.reason;
@@ -79,14 +81,19 @@ void SettingsStore::Load() {
         setAside_ = path_;
         QString ignored;
         MoveAside(&ignored);
+        storefile::MoveAside(folder_, journalName_, QLatin1String(".corrupt-") + Stamp());
         return;
     }
     disk_ = read.identity;
     base_ = IniFile::ToData(*entries);
+    IniData stored = base_;
+    const bool replayed = TakeJournal(stored);
     QStringList repairs;
-    const StoreContent content = Dissect(*entries, &repairs);
+    const StoreContent content =
+        replayed ? Dissect(IniFile::ToEntries(stored), &repairs) : Dissect(*entries, &repairs);
+    committed_ = stored;
     if (repairs.isEmpty()) {
-        data_ = base_;
+        data_ = std::move(stored);
         return;
     }
     // A note list with gaps hides notes and lets New write over one; a value stored twice would
@@ -96,7 +103,43 @@ void SettingsStore::Load() {
     data_ = Assemble(content);
     uncopied_ = read.bytes;
     KeepRepairCopy();
+    wholeNeeded_ = true;
     MarkDirty();
+}
+
+bool SettingsStore::TakeJournal(IniData& store) {
+    const storefile::ReadResult read = storefile::Read(folder_, journalName_);
+    if (read.status != storefile::ReadResult::Status::Ok) {
+        // Missing, or something that is no file of ours: nothing to take, and it is never
+        // written to (starting a journal there fails, and the store is written whole).
+        return false;
+    }
+    const JournalContent journal = journal::Parse(read.bytes);
+    if (journal.valid && disk_.exists && journal.base == disk_.hash) {
+        journal::Apply(journal.ops, store);
+        if (!journal_.Resume(folder_, journalName_, journal) && !journal.ops.isEmpty()) {
+            // It cannot be written on: the changes reach the file itself at the first commit.
+            wholeNeeded_ = true;
+            MarkDirty();
+        }
+        return !journal.ops.isEmpty();
+    }
+    if (journal.valid && !journal.ops.isEmpty() && !journal.folds.contains(disk_.hash)) {
+        // Changes this program committed to a file that another writer has replaced since (a
+        // restored copy, a hand edit, a sync tool) while the program was not there to merge:
+        // the file is taken as it is, never undone by them, and they are kept beside it, on
+        // top of it, for the user to choose, as the start tells.
+        IniData theirsAndOurs = store;
+        journal::Apply(journal.ops, theirsAndOurs);
+        if (!storefile::KeepCopy(folder_, name_, QLatin1String(kUnsavedInfix) + Stamp(),
+                                 IniFile::Serialize(theirsAndOurs))) {
+            journalBlocked_ = true;
+            return false;
+        }
+    }
+    // Done with: folded into the file before a kill could remove it, or holding nothing.
+    journal_.Remove(folder_, journalName_);
+    return false;
 }
 
 bool SettingsStore::KeepRepairCopy() {
@@ -234,10 +277,17 @@ void SettingsStore::MarkDirty() {
     commitScheduled_ = true;
     QTimer::singleShot(0, this, [this] {
         commitScheduled_ = false;
-        if (dirty_) {
+        if (dirty_ && !held_) {
             Commit();
         }
     });
+}
+
+void SettingsStore::HoldCommits(bool hold) {
+    held_ = hold;
+    if (!held_ && dirty_) {
+        Commit();
+    }
 }
 
 bool SettingsStore::Commit() {
@@ -268,13 +318,7 @@ bool SettingsStore::Commit() {
     bool wrote = false;
     if (ok && dirty_) {
         KeepDailyCopy();
-        storefile::Identity written;
-        ok = storefile::Replace(folder_, name_, IniFile::Serialize(data_), &written, &reason);
-        if (ok) {
-            base_ = data_;
-            disk_ = written;
-            wrote = true;
-        }
+        ok = WriteChanges(&reason, &wrote);
     }
     if (!ok) {
         commitProblem_ = reason;
@@ -299,9 +343,88 @@ bool SettingsStore::Commit() {
     return true;
 }
 
+bool SettingsStore::CanAppend() const {
+    return !wholeNeeded_ && !journalBlocked_ && disk_.exists && disk_.size >= journalFrom_ &&
+           (!journal_.IsOpen() ||
+            (journal_.Base() == disk_.hash && journal_.StillOurs(folder_, journalName_)));
+}
+
+bool SettingsStore::WriteChanges(QString* reason, bool* wrote) {
+    if (CanAppend()) {
+        const QByteArray record = journal::ChangesRecord(committed_, data_);
+        if (record.isEmpty()) {
+            // Changed and changed back.
+            committed_ = data_;
+            return true;
+        }
+        // The journal never grows past the file: then the file is written whole, once, and
+        // the journal starts again; what the journal costs in writes stays in proportion to the
+        // changes.
+        const qint64 limit = qMax<qint64>(disk_.size, 4 * kJournalFromBytes);
+        QString ignored;
+        if (journal_.Size() + record.size() <= limit &&
+            (journal_.IsOpen() || journal_.Start(folder_, journalName_, disk_.hash, &ignored))) {
+            if (!journal_.Append(record, true, reason)) {
+                return false;
+            }
+            committed_ = data_;
+            *wrote = true;
+            return true;
+        }
+    }
+    return WriteWhole(reason, wrote);
+}
+
+bool SettingsStore::WriteWhole(QString* reason, bool* wrote) {
+    const QByteArray bytes = IniFile::Serialize(data_);
+    const QByteArray hash = storefile::Hash(bytes);
+    QString ignored;
+    if (journal_.HasChanges()) {
+        // Killed after the rename below, the next start finds that the journal's changes are in
+        // the new file already.
+        journal_.Append(journal::FoldRecord(hash), false, &ignored);
+    }
+    storefile::Identity written;
+    if (!storefile::Replace(folder_, name_, bytes, &written, reason, hash)) {
+        return false;
+    }
+    base_ = data_;
+    committed_ = data_;
+    disk_ = written;
+    wholeNeeded_ = false;
+    *wrote = true;
+    if (journalBlocked_) {
+        return true;
+    }
+    if (ending_ || disk_.size < journalFrom_ ||
+        !journal_.Start(folder_, journalName_, disk_.hash, &ignored)) {
+        journal_.Remove(folder_, journalName_);
+    }
+    return true;
+}
+
 bool SettingsStore::CommitWhole() {
-    dirty_ = true;
-    return Commit();
+    if (!Commit()) {
+        return false;
+    }
+    if (!journal_.IsOpen() || journalBlocked_) {
+        return true;
+    }
+    ending_ = true;
+    // What another writer put there comes in first, here too.
+    LookAtDisk(Look::Commit);
+    if (dirty_) {
+        Commit();
+    } else if (journal_.HasChanges()) {
+        QString ignored;
+        bool wrote = false;
+        // When this fails the journal keeps the changes, and the next start takes them.
+        WriteWhole(&ignored, &wrote);
+    } else {
+        journal_.Remove(folder_, journalName_);
+    }
+    ending_ = false;
+    return true;
 }
 
 void SettingsStore::KeepDailyCopy() {
@@ -311,6 +434,13 @@ void SettingsStore::KeepDailyCopy() {
     }
     if (storefile::HasDailyCopy(folder_, name_, day)) {
         copied_ = day;
+        return;
+    }
+    if (journal_.HasChanges()) {
+        // The file and its journal: the store as the last commit left it.
+        if (storefile::KeepDailyCopy(folder_, name_, day, IniFile::Serialize(committed_))) {
+            copied_ = day;
+        }
         return;
     }
     // A copy of the last good store only: the file as this program last read or wrote it.
@@ -413,9 +543,19 @@ void SettingsStore::TakeIn(const IniEntries& entries, const QByteArray& bytes,
     disk_ = identity;
     const NoteRenumbering map = ApplyMerge(theirs, base);
     if (data_ != base_) {
+        // The journal's base is gone: the merge is written whole, and the journal starts again.
+        wholeNeeded_ = true;
         MarkDirty();
     } else {
         dirty_ = false;
+        // Their file holds all the store does: the journal's changes are in it or overruled.
+        committed_ = data_;
+        QString ignored;
+        if (journal_.IsOpen() &&
+            (disk_.size < journalFrom_ ||
+             !journal_.Start(folder_, journalName_, disk_.hash, &ignored))) {
+            journal_.Remove(folder_, journalName_);
+        }
     }
     emit changed();
     emit merged(map);

@@ -3,6 +3,7 @@
 #include "store/inifile.h"
 #include "store/storecontent.h"
 #include "store/storefile.h"
+#include "store/storejournal.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -24,7 +25,9 @@ inline constexpr auto kAppName = "Quillet v1.0";
 // password verifiers and options. Reads are answered from memory; every change marks the store
 // dirty and is written to disk, atomically and as one piece, at the end of the command that made
 // it: when control returns to the event loop, or earlier through Commit(). A crash at any moment
-// leaves either the old file or the new one on disk, never a mixture.
+// leaves the store as it was before the commit or after it, never a mixture. A large store
+// takes a small change as a record appended to its journal (storejournal.h says how and why)
+// and writes the whole file only now and then, and at the end.
 //
 // The program is not the file's only writer: a hand edit, a restored copy or a sync tool may
 // replace it while the program runs. Before every commit the store makes sure the file is still
@@ -56,8 +59,18 @@ public:
     // pending and are tried again at the next commit.
     bool Commit();
     bool HasPendingChanges() const { return dirty_; }
-    // Writes everything the store holds into the file itself now, as the end of the program does.
+    // Commits, then writes everything the store holds into the INI file itself and removes the
+    // journal, as the end of the program does. False only when the commit failed; when just the
+    // INI file could not be written, the journal keeps the changes for the next start.
     bool CommitWhole();
+    // While held, the commits at the end of each command wait (an explicit Commit() does not):
+    // start-up's writes reach the disk once the bar is on the screen. Letting go commits.
+    void HoldCommits(bool hold);
+    // Stores whose INI file is smaller than this are written whole at every commit; tests lower it.
+    void SetJournalFrom(qint64 bytes) { journalFrom_ = bytes; }
+    QString JournalPath() const { return dir_ + u'/' + journalName_; }
+    // The journal holds changes the INI file does not.
+    bool JournalHasChanges() const { return journal_.HasChanges(); }
     // Why the last commit failed; empty after a success.
     QString CommitProblem() const { return commitProblem_; }
 
@@ -130,7 +143,11 @@ private:
     enum class Look { Commit, Watch };
 
     void Load();
+    bool TakeJournal(IniData& store);
     void MarkDirty();
+    bool CanAppend() const;
+    bool WriteChanges(QString* reason, bool* wrote);
+    bool WriteWhole(QString* reason, bool* wrote);
     bool OpenFolder(bool create, QString* reason);
     bool MoveAside(QString* reason);
     bool LookAtDisk(Look look);
@@ -150,6 +167,17 @@ private:
     IniData data_;
     // What the file held when it was last read or written, and how to know it again.
     IniData base_;
+    // What the file and the journal hold together: the last commit.
+    IniData committed_;
+    QString journalName_;
+    JournalFile journal_;
+    qint64 journalFrom_ = kJournalFromBytes;
+    // The next commit writes the whole file: the journal's base is not what the disk holds.
+    bool wholeNeeded_ = false;
+    // A stale journal whose changes could not be kept aside: it is left as it is.
+    bool journalBlocked_ = false;
+    bool ending_ = false;
+    bool held_ = false;
     storefile::Identity disk_;
     bool dirty_ = false;
     bool commitScheduled_ = false;

@@ -1,10 +1,11 @@
 #include "store/storefile.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+
+#include <sodium.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -165,7 +166,13 @@ bool Identity::TooRecent(const struct stat& st) const {
 }
 
 QByteArray Hash(const QByteArray& bytes) {
-    return QCryptographicHash::hash(bytes, QCryptographicHash::Blake2b_256);
+    // BLAKE2b-256, through libsodium's vectorised code: a 10 MB store is hashed in a few
+    // milliseconds.
+    QByteArray out(32, Qt::Uninitialized);
+    crypto_generichash(reinterpret_cast<unsigned char*>(out.data()), size_t(out.size()),
+                       reinterpret_cast<const unsigned char*>(bytes.constData()),
+                       quint64(bytes.size()), nullptr, 0);
+    return out;
 }
 
 qint64 NowNs() {
@@ -367,7 +374,7 @@ ReadResult Read(const Folder& folder, const QString& name) {
 }
 
 bool Replace(const Folder& folder, const QString& name, const QByteArray& bytes, Identity* written,
-             QString* reason) {
+             QString* reason, const QByteArray& hash) {
     QByteArray tmp;
     struct stat st {};
     if (!WriteTemporary(folder, name, bytes, &tmp, &st)) {
@@ -383,7 +390,7 @@ bool Replace(const Folder& folder, const QString& name, const QByteArray& bytes,
     // The rename itself must reach the disk before we call the command done.
     SyncFolder(folder);
     if (written) {
-        *written = Identity::Of(st, Hash(bytes));
+        *written = Identity::Of(st, hash.isEmpty() ? Hash(bytes) : hash);
     }
     return true;
 }

@@ -80,9 +80,10 @@ struct ReadResult {
 ReadResult Read(const Folder& folder, const QString& name);
 
 // Writes `bytes` to a fresh temporary file created exclusively (never through a link, never over
-// anything), flushes it to the disk and renames it over `name`. `written` is the new file.
+// anything), flushes it to the disk and renames it over `name`. `written` is the new file;
+// `hash`, when given, is Hash(bytes), known already.
 bool Replace(const Folder& folder, const QString& name, const QByteArray& bytes, Identity* written,
-             QString* reason);
+             QString* reason, const QByteArray& hash = {});
 
 // Moves the entry `name`, whatever it is, to "<name><suffix>" (with "-2", "-3"... when taken),
 // never over another entry. The new name, or nothing.

@@ -64,7 +64,7 @@ void ShowAfterLoad(Main& bar, Main::StartEnd end) {
 
 void Application::EndOnSignal() {
     endingOnSignal_ = true;
-    if (!store_.Commit()) {
+    if (!store_.CommitWhole()) {
         store_.WriteUnsavedCopy();
     }
     main_->endProcess();

@@ -362,7 +362,8 @@ void Main::mnuExit_Click() {
 
 bool Main::SaveBeforeExit() {
     SettingsStore& store = *services_.store;
-    while (!store.Commit()) {
+    // The end leaves the INI file holding everything, and no journal beside it.
+    while (!store.CommitWhole()) {
         const QString text =
             QStringLiteral("Changes cannot be saved: %1. If Quillet ends now, they are lost. "
                            "Choose Retry once the disk can take them again, or Exit Anyway to "

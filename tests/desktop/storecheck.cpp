@@ -1,10 +1,12 @@
-// Says whether a store file holds exactly the given notes, read with the program's own parser:
+// Says whether a store holds exactly the given notes, read as the program reads it (the INI file
+// and the journal beside it):
 //   quillet_storecheck STORE [NOTE...]
 // NOTE is a plain note's text, or TEXT:PASSWORD for a locked one. Exit 0 when the file parses,
 // the "Notes" keys run 001..N holding these notes in order (a locked one opens with its password
 // and has its verifier in "Options", a plain one has none) and "Times" holds nothing but its
 // placeholder; otherwise it prints what differs and exits 1.
 #include "store/inifile.h"
+#include "store/storejournal.h"
 #include "store/notekeys.h"
 #include "store/secrets.h"
 
@@ -32,8 +34,11 @@ int main(int argc, char** argv) {
     if (!file.open(QIODevice::ReadOnly)) {
         return Differs(QStringLiteral("the store cannot be read"));
     }
+    QFile journalFile(file.fileName() + QStringLiteral(".journal"));
+    const QByteArray journalBytes =
+        journalFile.open(QIODevice::ReadOnly) ? journalFile.readAll() : QByteArray();
     IniParseError error;
-    const std::optional<IniData> data = IniFile::Parse(file.readAll(), &error);
+    const std::optional<IniData> data = journal::ReadStore(file.readAll(), journalBytes, &error);
     if (!data) {
         return Differs(QStringLiteral("line %1: %2").arg(error.line).arg(error.reason));
     }

@@ -2,7 +2,10 @@
 # written in the editor (some locked with a password), edited, deleted, all deleted. After every
 # kill the store holds each command wholly or not at all (its notes are those before the command
 # the kill fell into or those after it, a locked one opening with its password), the next start
-# loads it without setting anything aside, and the bar comes up on the same store. QUILLET_KILL_ROUNDS sets the number of kills (a few in the test command,
+# loads it without setting anything aside, and the bar comes up on the same store. The store is
+# large enough (a section of filler) that every command's commit goes to the journal beside the
+# file, as with a store of long notes; the whole-file commits are killed in tst_crash_loop and
+# tst_store_crash. QUILLET_KILL_ROUNDS sets the number of kills (a few in the test command,
 # hundreds in `make crash-loop`); a failure prints the round's seed.
 source "$(dirname "$0")/lib.sh"
 : "${QUILLET_STORECHECK:?QUILLET_STORECHECK must name the store checking helper}"
@@ -13,7 +16,8 @@ RANDOM=$seed
 echo "seed $seed (rerun with QUILLET_KILL_SEED=$seed), $rounds kills"
 
 new_profile
-printf '%s\n' "[Options]" "Visible=True" "Descend=False" > "$store"
+printf '%s\n' "[Options]" "Visible=True" "Descend=False" "[Filler]" \
+    "001=$(head -c 70000 /dev/zero | tr '\0' f)" > "$store"
 # What the store holds after the last command that was let finish: a plain note's text, or
 # TEXT:PASSWORD for a locked note.
 notes=()
@@ -129,6 +133,8 @@ for round in $(seq "$rounds"); do
     wait_still "$bar" || { fail "round $round: the bar did not come to rest"; break; }
     read -r bx by < <(client_origin "$bar")
     ls "$XDG_CONFIG_HOME/Quillet" | grep -q corrupt && { fail "round $round: the store was set aside"; break; }
+    # A kill is no change from outside: no journal's changes are ever kept aside for one.
+    ls "$XDG_CONFIG_HOME/Quillet" | grep -q unsaved && { fail "round $round: changes were kept aside"; break; }
 
     commands=$((RANDOM % 3 + 1))
     for k in $(seq "$commands"); do

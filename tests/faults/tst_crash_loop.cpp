@@ -1,7 +1,9 @@
 // The program's commands killed with SIGKILL at random moments: the store always loads, keeps
 // its promises, and holds each command wholly or not at all — the state after the last step
 // the workload finished, or after the one it was in. QUILLET_CRASH_ROUNDS sets the number of
-// kills (the test command runs a few; `make crash-loop` hundreds).
+// kills (the test command runs a few; `make crash-loop` hundreds). Every other round starts on
+// a store large enough (a section of filler the program keeps as it is) that the commands'
+// commits go to the journal beside the file and now and then into the file whole.
 #include "modelrun.h"
 
 #include <QProcess>
@@ -30,9 +32,31 @@ QList<QByteArray> LogLines(const QString& path) {
     return lines;
 }
 
-// The hash of the store a workload of that seed leaves after `steps` steps, run to the end.
-QByteArray HashAfter(quint32 seed, qlonglong steps) {
+// A store holding nothing but a section the program does not know, of kJournalFromBytes.
+void SeedLarge(const QString& store) {
+    QDir().mkpath(QFileInfo(store).absolutePath());
+    QFile::setPermissions(QFileInfo(store).absolutePath(),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile f(store);
+    if (f.open(QIODevice::WriteOnly)) {
+        f.write("[Filler]\n001=" + QByteArray(int(kJournalFromBytes), 'f') + '\n');
+    }
+}
+
+// The hash of a large store as seeded, before the program started on it.
+QByteArray SeededHash() {
     QTemporaryDir dir;
+    SeedLarge(dir.filePath(QStringLiteral("store.ini")));
+    SettingsStore seeded(dir.filePath(QStringLiteral("store.ini")));
+    return ModelRun::HashOf(seeded);
+}
+
+// The hash of the store a workload of that seed leaves after `steps` steps, run to the end.
+QByteArray HashAfter(quint32 seed, qlonglong steps, bool large) {
+    QTemporaryDir dir;
+    if (large) {
+        SeedLarge(dir.filePath(QStringLiteral("store.ini")));
+    }
     QProcess replay;
     replay.start(QStringLiteral(WORKLOAD),
                  {dir.filePath(QStringLiteral("store.ini")), QString::number(seed),
@@ -59,6 +83,10 @@ private slots:
             QTemporaryDir dir;
             const QString store = dir.filePath(QStringLiteral("Quillet/Quillet v1.0.ini"));
             const QString log = dir.filePath(QStringLiteral("log"));
+            const bool large = round % 2 == 0;
+            if (large) {
+                SeedLarge(store);
+            }
             QProcess workload;
             workload.start(QStringLiteral(WORKLOAD), {store, QString::number(seed), log});
             QVERIFY(workload.waitForStarted());
@@ -72,7 +100,12 @@ private slots:
             QVERIFY(workload.waitForFinished());
 
             SettingsStore loaded(store);
-            const QString why = QStringLiteral("seed %1, round %2: ").arg(seed).arg(round);
+            const QString why = QStringLiteral("seed %1, round %2%3: ")
+                                    .arg(seed)
+                                    .arg(round)
+                                    .arg(large ? QStringLiteral(", large store") : QString());
+            QVERIFY2(loaded.UnsavedCopies().isEmpty(),
+                     qPrintable(why + QStringLiteral("changes were kept aside after a kill")));
             QVERIFY2(loaded.LoadProblem().isEmpty(), qPrintable(why + loaded.LoadProblem()));
             const QString broken = ModelRun::CheckStore(loaded);
             QVERIFY2(broken.isEmpty(), qPrintable(why + broken));
@@ -85,10 +118,12 @@ private slots:
             stepsDone += int(qMax(done, 0LL));
             if (lines.isEmpty()) {
                 // Killed during start-up: nothing, or the start-up whole.
-                QVERIFY2(!QFile::exists(store) || hash == HashAfter(seed, 0), qPrintable(why));
+                QVERIFY2((large ? hash == SeededHash() : !QFile::exists(store)) ||
+                             hash == HashAfter(seed, 0, large),
+                         qPrintable(why));
             } else if (hash != last) {
                 // Killed after the step's commit but before its line: the next step, whole.
-                QVERIFY2(hash == HashAfter(seed, done + 1),
+                QVERIFY2(hash == HashAfter(seed, done + 1, large),
                          qPrintable(
                              why +
                              QStringLiteral("the store is neither after step %1 nor after the next")

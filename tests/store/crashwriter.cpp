@@ -1,5 +1,6 @@
 // Commits a store over and over: every commit writes generation i into two keys and a filler
-// note, so a reader can tell a whole commit from a torn one.
+// note, so a reader can tell a whole commit from a torn one. With "journal" the commits go to the
+// store's journal, and now and then into the file whole, as a large store's do.
 #include "store/settingsstore.h"
 
 #include <QCoreApplication>
@@ -12,6 +13,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     quillet::SettingsStore store(QString::fromLocal8Bit(argv[1]));
+    if (argc > 2 && QByteArray(argv[2]) == "journal") {
+        store.SetJournalFrom(0);
+    }
     const QString filler(4000, QLatin1Char('x'));
     for (int i = 1;; ++i) {
         const QString gen = QString::number(i);

@@ -11,15 +11,22 @@ using quillet::SettingsStore;
 class TestStoreCrash final : public QObject {
     Q_OBJECT
 private slots:
-    // A kill at any moment of a commit leaves a store that loads and holds one whole commit.
+    // A kill at any moment of a commit leaves a store that loads and holds one whole commit,
+    // whether the commits rewrite the file or go to its journal and now and then into the file.
+    void killedWriterLeavesWholeCommit_data() {
+        QTest::addColumn<QStringList>("mode");
+        QTest::newRow("whole file") << QStringList();
+        QTest::newRow("journal") << QStringList{QStringLiteral("journal")};
+    }
     void killedWriterLeavesWholeCommit() {
+        QFETCH(QStringList, mode);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("store.ini"));
         QRandomGenerator rng(20261222);
         int generationsSeen = 0;
         for (int round = 0; round < 60; ++round) {
             QProcess writer;
-            writer.start(QStringLiteral(CRASHWRITER), {path});
+            writer.start(QStringLiteral(CRASHWRITER), QStringList{path} + mode);
             QVERIFY(writer.waitForStarted());
             // The kill is timed from the writer's first commit, not from its start: a loaded
             // machine can take longer to start a process than any fixed delay allows.
@@ -31,6 +38,8 @@ private slots:
             SettingsStore store(path);
             QVERIFY2(store.LoadProblem().isEmpty(), qPrintable(store.LoadProblem()));
             QVERIFY(store.SetAsidePath().isEmpty());
+            // A kill inside a fold is no change from outside: nothing is kept aside for it.
+            QVERIFY(store.UnsavedCopies().isEmpty());
             const QString first =
                 store.ReadValue(QStringLiteral("Options"), QStringLiteral("First"));
             const QString last = store.ReadValue(QStringLiteral("Options"), QStringLiteral("Last"));

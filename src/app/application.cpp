@@ -1,5 +1,6 @@
 #include "app/application.h"
 
+#include "platform/firstpaint.h"
 #include "platform/focusreturn.h"
 
 #include <QCoreApplication>
@@ -49,7 +50,15 @@ bool Application::Start() {
     ReturnFocusOnClose();
     // Taskbars read this when the window is mapped, so it must be set before the first show.
     SetSkipTaskbar(main_.get());
+    // Start-up's own writes (the start count, the placeholder record) reach the disk once the
+    // bar is painted: the user cannot act on the bar before it shows, and a flush to the disk
+    // between mapping and painting would leave the window blank meanwhile.
+    store_.HoldCommits(true);
     ShowAfterLoad(*main_, main_->Form_Load());
+    AfterFirstPaint(*main_, [this] {
+        store_.HoldCommits(false);
+        desktop_->LoadAbout();
+    });
     ReportStoreProblems();
     // A hand edit, a restored copy or a synced file shows on the bar without a restart.
     store_.StartWatching();

@@ -32,6 +32,7 @@ public:
     // nothing.
     bool Start();
     Main& bar() { return *main_; }
+    DesktopIntegration& desktop() { return *desktop_; }
 
     // The end that SIGTERM, SIGHUP and SIGINT ask for, where nobody can answer a question:
     // saves, or when that fails keeps the changes in a copy the next start tells about, and

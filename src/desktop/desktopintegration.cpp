@@ -10,7 +10,6 @@ DesktopIntegration::DesktopIntegration(Main& bar, const DesktopSeams& seams, QOb
     : QObject(parent), bar_(bar), tray_(bar, *seams.tray), about_(bar.services(), *seams.links),
       statistics_(bar, *seams.uptime, about_),
       autorun_(bar, *seams.autorunEntry, seams.programPath) {
-    about_.Load();
     Connect();
 }
 

@@ -27,11 +27,14 @@ struct DesktopSeams {
 };
 
 // Tray icon and hiding, the About dialog, usage statistics and autorun, hooked into the bar.
-// Loads the About dialog, hidden, as the bar's start-up expects.
 class DesktopIntegration final : public QObject {
 public:
     DesktopIntegration(Main& bar, const DesktopSeams& seams, QObject* parent = nullptr);
     ~DesktopIntegration() override;
+
+    // Loads the About dialog, hidden, as start-up does; the program does it once the bar is on
+    // the screen, since nothing of the bar's first picture needs it.
+    void LoadAbout() { about_.Load(); }
 
     TrayCommands& tray() { return tray_; }
     AboutBox& about() { return about_; }

@@ -147,8 +147,8 @@ bool IsLow(char16_t c) {
 }
 
 struct TextSize {
-    qsizetype bytes = 0;  // as written, quotes inside counted once, escapes at their length
-    qsizetype quotes = 0; // quote characters, escaped when the value is quoted
+    qsizetype bytes = 0;  // as UTF-8, unquoted
+    qsizetype extra = 0;  // what the escapes of a quoted value add
     bool escapes = false; // holds what only a quoted value can carry
 };
 
@@ -164,15 +164,16 @@ TextSize Measure(QStringView text) {
         }
         const char16_t c = *p++;
         if (c >= 0x20 && c < 0x7f) {
+            m.bytes += 1;
             if (c == u'\\') {
-                m.bytes += 2;
+                m.extra += 1;
                 m.escapes = true;
-            } else {
-                m.bytes += 1;
-                m.quotes += c == u'"' ? 1 : 0;
+            } else if (c == u'"') {
+                m.extra += 1;
             }
         } else if (c < 0x80) {
-            m.bytes += c == u'\n' || c == u'\r' || c == u'\t' ? 2 : 4;
+            m.bytes += 1;
+            m.extra += c == u'\n' || c == u'\r' || c == u'\t' ? 1 : 3;
             m.escapes = true;
         } else if (c < 0x800) {
             m.bytes += 2;
@@ -278,7 +279,7 @@ char* Write(QStringView text, bool quoted, char* o) {
 qsizetype ValueSize(QStringView value, bool* quoted) {
     const TextSize m = Measure(value);
     *quoted = NeedsQuotes(value, m);
-    return *quoted ? m.bytes + m.quotes + 2 : m.bytes;
+    return *quoted ? m.bytes + m.extra + 2 : m.bytes;
 }
 
 char* WriteValueAt(QStringView value, bool quoted, char* o) {

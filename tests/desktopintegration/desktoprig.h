@@ -56,6 +56,7 @@ private:
         seams.autorunEntry = &autorunEntry;
         seams.programPath = programPath;
         desktop = std::make_unique<DesktopIntegration>(rig.bar(), seams);
+        desktop->LoadAbout();
     }
 };
 

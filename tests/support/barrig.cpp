@@ -15,6 +15,9 @@ void BarRig::Make() {
     main_.reset();
     if (store_) {
         store_->Commit();
+        // The program that ended is gone before the next one reads the store: its end (which
+        // folds a journal into the file) must not look like another writer to the next.
+        store_.reset();
     }
     store_ = std::make_unique<SettingsStore>(StorePath());
     services_ = For(*store_);

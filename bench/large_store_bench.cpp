@@ -84,7 +84,8 @@ void ResetPeak() {
 
 // Text like a user's: lines of words, CR LF between them, now and then a letter beyond ASCII.
 QString NoteText(qsizetype bytes, int seed) {
-    QString line = QStringLiteral("Line %1 of a long note, with words and numbers; café ").arg(seed);
+    QString line =
+        QStringLiteral("Line %1 of a long note, with words and numbers; café ").arg(seed);
     QString text;
     text.reserve(bytes + line.size() + 2);
     while (text.size() < bytes) {
@@ -251,11 +252,10 @@ void Measure(const Shape& shape) {
         bench::PrintFigure("serialising the store, " + what, bench::Format("%.1f ms", ser),
                            "<= 15 ms", ser <= 15);
     }
-    bench::PrintFigure(
-        "save; Delete; the minute's commit, " + what,
-        bench::Format("%.1f ms; %.1f ms; %.1f ms", save, del, minute),
-        bench::Format("<= %.0f ms each", budget), save <= budget && del <= budget &&
-                                                      minute <= budget);
+    bench::PrintFigure("save; Delete; the minute's commit, " + what,
+                       bench::Format("%.1f ms; %.1f ms; %.1f ms", save, del, minute),
+                       bench::Format("<= %.0f ms each", budget),
+                       save <= budget && del <= budget && minute <= budget);
     if (shape.notes < 100) {
         bench::PrintFigure("bytes written in an idle hour, " + what,
                            bench::Format("%.3f MB", hourMb), "<= 1 MB", hourMb <= 1);

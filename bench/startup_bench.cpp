@@ -51,7 +51,8 @@ struct Row {
 // Lines of words with CR LF between them, kTextBytes long.
 constexpr int kTextBytes = 10 * 1000 * 1000;
 QString LongText() {
-    const QString line = QStringLiteral("A line of a long note, with words and numbers 0123456789\r\n");
+    const QString line =
+        QStringLiteral("A line of a long note, with words and numbers 0123456789\r\n");
     QString text;
     text.reserve(kTextBytes + line.size());
     while (text.size() < kTextBytes) {
@@ -197,9 +198,9 @@ int main(int argc, char** argv) {
     const double emptyAnon = Median(rows[1].Of(&Sample::anonMb));
     const double largeAnon = Median(rows[3].Of(&Sample::anonMb));
     const double perByte = (largeAnon - emptyAnon) * 1024 * 1024 / kTextBytes;
-    PrintFigure("anonymous memory per byte of note text after start, 10 MB note",
-                Format("%.2f bytes (RssAnon %.1f MB, empty %.1f MB)", perByte, largeAnon,
-                       emptyAnon),
-                "<= 2.5 bytes", perByte <= 2.5);
+    PrintFigure(
+        "anonymous memory per byte of note text after start, 10 MB note",
+        Format("%.2f bytes (RssAnon %.1f MB, empty %.1f MB)", perByte, largeAnon, emptyAnon),
+        "<= 2.5 bytes", perByte <= 2.5);
     return 0;
 }

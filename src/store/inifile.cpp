@@ -126,8 +126,8 @@ constexpr bool PlainQuad(quint64 w) {
     }
     const quint64 delOrAbove = (w + kLanes * (0x8000 - 0x7f)) & kLaneTops;
     const quint64 controls = ~(w + kLanes * (0x8000 - 0x20)) & kLaneTops;
-    return (delOrAbove | controls | ZeroLanes(w ^ (kLanes * '\\')) | ZeroLanes(w ^ (kLanes * '"'))) ==
-           0;
+    return (delOrAbove | controls | ZeroLanes(w ^ (kLanes * '\\')) |
+            ZeroLanes(w ^ (kLanes * '"'))) == 0;
 }
 
 quint64 LoadQuad(const char16_t* p) {

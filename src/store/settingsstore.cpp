@@ -551,9 +551,8 @@ void SettingsStore::TakeIn(const IniEntries& entries, const QByteArray& bytes,
         // Their file holds all the store does: the journal's changes are in it or overruled.
         committed_ = data_;
         QString ignored;
-        if (journal_.IsOpen() &&
-            (disk_.size < journalFrom_ ||
-             !journal_.Start(folder_, journalName_, disk_.hash, &ignored))) {
+        if (journal_.IsOpen() && (disk_.size < journalFrom_ ||
+                                  !journal_.Start(folder_, journalName_, disk_.hash, &ignored))) {
             journal_.Remove(folder_, journalName_);
         }
     }

@@ -18,8 +18,8 @@ constexpr size_t kChecksumBytes = 16;
 
 QByteArray Checksum(const char* data, qsizetype size) {
     unsigned char out[kChecksumBytes];
-    crypto_generichash(out, sizeof out, reinterpret_cast<const unsigned char*>(data),
-                       quint64(size), nullptr, 0);
+    crypto_generichash(out, sizeof out, reinterpret_cast<const unsigned char*>(data), quint64(size),
+                       nullptr, 0);
     return QByteArray(reinterpret_cast<const char*>(out), sizeof out).toHex();
 }
 

@@ -6,9 +6,9 @@
 // and has its verifier in "Options", a plain one has none) and "Times" holds nothing but its
 // placeholder; otherwise it prints what differs and exits 1.
 #include "store/inifile.h"
-#include "store/storejournal.h"
 #include "store/notekeys.h"
 #include "store/secrets.h"
+#include "store/storejournal.h"
 
 #include <QFile>
 

@@ -42,16 +42,13 @@ const QString kFiller = QStringLiteral("Filler");
 // Every special character at every place of a short text, and the texts a user writes.
 QStringList AwkwardValues() {
     const QList<QString> specials = {
-        QStringLiteral("\\"),           QStringLiteral("\""),
-        QStringLiteral("\n"),           QStringLiteral("\r\n"),
-        QStringLiteral("\t"),           QString(QChar(0x01)),
-        QString(QChar(0x7f)),           QStringLiteral(" "),
-        QStringLiteral("é"),            QStringLiteral("€"),
-        QStringLiteral("😀"),           QString(QChar(0x80)),
-        QString(QChar(0x7ff)),          QString(QChar(0x800)),
-        QString(QChar(0xffff)),         QStringLiteral("~"),
-        QString(QChar(0x1f)),           QStringLiteral("="),
-        QStringLiteral("["),            QStringLiteral(";")};
+        QStringLiteral("\\"),   QStringLiteral("\""),  QStringLiteral("\n"),
+        QStringLiteral("\r\n"), QStringLiteral("\t"),  QString(QChar(0x01)),
+        QString(QChar(0x7f)),   QStringLiteral(" "),   QStringLiteral("é"),
+        QStringLiteral("€"),    QStringLiteral("😀"),   QString(QChar(0x80)),
+        QString(QChar(0x7ff)),  QString(QChar(0x800)), QString(QChar(0xffff)),
+        QStringLiteral("~"),    QString(QChar(0x1f)),  QStringLiteral("="),
+        QStringLiteral("["),    QStringLiteral(";")};
     QStringList values;
     for (const QString& special : specials) {
         for (int length = 0; length <= 9; ++length) {
@@ -92,9 +89,7 @@ class TestStoreJournal final : public QObject {
     }
 
 private slots:
-    void init() {
-        QDir(QFileInfo(Path()).absolutePath()).removeRecursively();
-    }
+    void init() { QDir(QFileInfo(Path()).absolutePath()).removeRecursively(); }
 
     // The file holds each value as the parser reads it back, at every length and position of
     // the escapes, the quotes and the characters beyond ASCII.

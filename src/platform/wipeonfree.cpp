@@ -36,14 +36,39 @@ size_t HeldBy(const void* p) {
     return __sanitizer_get_ownership(p) != 0 ? __sanitizer_get_allocated_size(p) : 0;
 }
 } // namespace
+namespace {
+bool MappedAlone(const void*) {
+    return false;
+}
+} // namespace
 #else
 extern "C" void __libc_free(void* p);
 extern "C" void* __libc_malloc(size_t n);
+extern "C" void* __libc_realloc(void* p, size_t n);
 #define QUILLET_REAL_FREE __libc_free
 #define QUILLET_REAL_MALLOC __libc_malloc
 namespace {
 size_t HeldBy(void* p) {
     return malloc_usable_size(p);
+}
+
+// A large block has pages of its own, mapped for it alone, and freeing it gives them back to
+// the system: nothing in the process can read them afterwards, and the system clears them before
+// any other process gets them. Wiping them first would only cost time (a 10 MB note's copies,
+// freed at every keystroke of a large edit) and bring every page of them in. The C library marks
+// such a block in the size word before it (its IS_MMAPPED bit).
+bool MappedAlone(const void* p) {
+    size_t size = 0;
+    memcpy(&size, static_cast<const char*>(p) - sizeof size, sizeof size);
+    return (size & 2) != 0;
+}
+
+// Blocks from 128 KiB up are mapped alone, always: the C library would otherwise raise that
+// bound after the first large block is freed, keep later ones in its heap, and (wiped there)
+// hold them resident for the rest of the run, so a note of megabytes would cost several times
+// its size in memory long after it was read. Set before anything is allocated.
+__attribute__((constructor)) void MapLargeBlocksAlone() {
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
 }
 } // namespace
 #endif
@@ -51,7 +76,7 @@ size_t HeldBy(void* p) {
 extern "C" {
 
 void free(void* p) noexcept {
-    if (p != nullptr) {
+    if (p != nullptr && !MappedAlone(p)) {
         explicit_bzero(p, HeldBy(p));
     }
     QUILLET_REAL_FREE(p);
@@ -69,6 +94,12 @@ void* realloc(void* p, size_t n) noexcept {
     if (n <= held) {
         return p;
     }
+#if !defined(QUILLET_ADDRESS_SANITIZER)
+    if (MappedAlone(p)) {
+        // Moved by remapping its pages, or copied and unmapped: nothing is left behind.
+        return __libc_realloc(p, n);
+    }
+#endif
     // Moved by hand: the C library's own move would free the old block without wiping it.
     void* q = QUILLET_REAL_MALLOC(n);
     if (q == nullptr) {

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include <sys/mman.h>
+
 namespace quillet {
 
 namespace {
@@ -104,39 +106,36 @@ QString IniFile::EncodeValue(const QString& value) {
 
 namespace {
 
-// The file is written in two passes over the texts: one that counts the bytes each will take,
-// one that writes them into a buffer of exactly that size. Nothing is built a character at a
-// time in a growing string, no UTF-16 copy of the file is made, and a 10 MB store costs one
-// buffer of its own size. Runs of plain ASCII, nearly all of any note, are taken four UTF-16
-// units at a time.
+// The file is written in one pass over the texts, into one buffer made at the most they can take
+// (four bytes a UTF-16 unit, a control character written in hex) and cut to what they took.
+// Nothing is built a character at a time in a growing string, no UTF-16 copy of the file is
+// made, and the pages of the buffer beyond what was written are never touched, so a 10 MB store
+// costs 10 MB of memory for a moment. Runs of plain ASCII, nearly all of any note, are taken
+// eight UTF-16 units at a time in the vector registers every target of the compiler has.
+using Units = quint16 __attribute__((vector_size(16)));
+using Flags = qint8 __attribute__((vector_size(8)));
+using Bytes = quint8 __attribute__((vector_size(8)));
+constexpr qsizetype kBlock = 8;
 
-constexpr quint64 kLanes = 0x0001000100010001ULL;
-constexpr quint64 kLaneTops = 0x8000800080008000ULL;
-
-// The lanes of `w` whose unit is zero, each marked by its top bit; `w` holds units below 0x80.
-constexpr quint64 ZeroLanes(quint64 w) {
-    return ~(w + kLanes * 0x7fff) & kLaneTops;
+// One byte per unit of the eight at `p`, all ones where the unit is no printable ASCII that
+// goes out as it is (a control character, DEL, a backslash, a quote or beyond ASCII).
+quint64 Special(const char16_t* p, Units* units) {
+    std::memcpy(units, p, sizeof *units);
+    const Units u = *units;
+    const auto special = (u < 0x20) | (u > 0x7e) | (u == u'\\') | (u == u'"');
+    const Flags flags = __builtin_convertvector(special, Flags);
+    quint64 mask;
+    std::memcpy(&mask, &flags, sizeof mask);
+    return mask;
 }
 
-// True when the four UTF-16 units in `w` are printable ASCII that needs no escape: not a
-// control character, DEL, a backslash or a quote.
-constexpr bool PlainQuad(quint64 w) {
-    if ((w & (kLanes * 0xff80)) != 0) {
-        return false;
+// How many units at the front of a block are not special.
+qsizetype Plain(quint64 mask) {
+    if constexpr (QSysInfo::ByteOrder == QSysInfo::LittleEndian) {
+        return qsizetype(__builtin_ctzll(mask) / 8);
+    } else {
+        return qsizetype(__builtin_clzll(mask) / 8);
     }
-    const quint64 delOrAbove = (w + kLanes * (0x8000 - 0x7f)) & kLaneTops;
-    const quint64 controls = ~(w + kLanes * (0x8000 - 0x20)) & kLaneTops;
-    return (delOrAbove | controls | ZeroLanes(w ^ (kLanes * '\\')) |
-            ZeroLanes(w ^ (kLanes * '"'))) == 0;
-}
-
-quint64 LoadQuad(const char16_t* p) {
-    quint64 w;
-    std::memcpy(&w, p, sizeof w);
-    if constexpr (QSysInfo::ByteOrder == QSysInfo::BigEndian) {
-        w = ((w & 0xffff) << 48) | ((w & 0xffff0000) << 16) | ((w >> 16) & 0xffff0000) | (w >> 48);
-    }
-    return w;
 }
 
 bool IsHigh(char16_t c) {
@@ -146,53 +145,9 @@ bool IsLow(char16_t c) {
     return c >= 0xdc00 && c < 0xe000;
 }
 
-struct TextSize {
-    qsizetype bytes = 0;  // as UTF-8, unquoted
-    qsizetype extra = 0;  // what the escapes of a quoted value add
-    bool escapes = false; // holds what only a quoted value can carry
-};
-
-TextSize Measure(QStringView text) {
-    TextSize m;
-    const char16_t* p = text.utf16();
-    const char16_t* const end = p + text.size();
-    while (p < end) {
-        if (end - p >= 4 && PlainQuad(LoadQuad(p))) {
-            m.bytes += 4;
-            p += 4;
-            continue;
-        }
-        const char16_t c = *p++;
-        if (c >= 0x20 && c < 0x7f) {
-            m.bytes += 1;
-            if (c == u'\\') {
-                m.extra += 1;
-                m.escapes = true;
-            } else if (c == u'"') {
-                m.extra += 1;
-            }
-        } else if (c < 0x80) {
-            m.bytes += 1;
-            m.extra += c == u'\n' || c == u'\r' || c == u'\t' ? 1 : 3;
-            m.escapes = true;
-        } else if (c < 0x800) {
-            m.bytes += 2;
-        } else if (IsHigh(c) && p < end && IsLow(*p)) {
-            m.bytes += 4;
-            ++p;
-        } else {
-            // Also a lone surrogate, written as the replacement character.
-            m.bytes += 3;
-        }
-    }
-    return m;
-}
-
-bool NeedsQuotes(QStringView value, const TextSize& m) {
-    if (value.isEmpty()) {
-        return false;
-    }
-    return m.escapes || value.front().isSpace() || value.back().isSpace() || value.front() == u'"';
+// The most bytes a text can take as written, quotes included.
+qsizetype Bound(QStringView text) {
+    return 4 * text.size() + 2;
 }
 
 char* WriteUtf8(char16_t c, const char16_t*& p, const char16_t* end, char* o) {
@@ -207,6 +162,7 @@ char* WriteUtf8(char16_t c, const char16_t*& p, const char16_t* end, char* o) {
         *o++ = char(0x80 | (u & 0x3f));
     } else {
         if (c >= 0xd800 && c < 0xe000) {
+            // A lone surrogate is no character: it is written as the replacement character.
             c = 0xfffd;
         }
         *o++ = char(0xe0 | (c >> 12));
@@ -216,23 +172,36 @@ char* WriteUtf8(char16_t c, const char16_t*& p, const char16_t* end, char* o) {
     return o;
 }
 
-// Writes `text` as UTF-8, with the escapes of a quoted value when `quoted`.
-char* Write(QStringView text, bool quoted, char* o) {
+// What writing a text in its quoted form met: something only a quoted value can carry (a
+// control character or a backslash), and quotes, which the quoted form escapes and the bare
+// form writes as they are.
+struct Seen {
+    bool escapes = false;
+    bool quotes = false;
+};
+
+// Writes `text` as UTF-8, with the escapes of a quoted value when `quoted` (telling `seen`).
+char* Write(QStringView text, bool quoted, char* o, Seen* seen = nullptr) {
     static constexpr char kHex[] = "0123456789abcdef";
+    Seen ignored;
+    Seen& met = seen ? *seen : ignored;
     const char16_t* p = text.utf16();
     const char16_t* const end = p + text.size();
     while (p < end) {
-        if (end - p >= 4) {
-            const quint64 w = LoadQuad(p);
-            if (PlainQuad(w)) {
-                o[0] = char(w);
-                o[1] = char(w >> 16);
-                o[2] = char(w >> 32);
-                o[3] = char(w >> 48);
-                o += 4;
-                p += 4;
+        if (end - p >= kBlock) {
+            // The buffer holds the most the rest can take, so all eight bytes fit.
+            Units units;
+            const quint64 special = Special(p, &units);
+            const Bytes bytes = __builtin_convertvector(units, Bytes);
+            std::memcpy(o, &bytes, sizeof bytes);
+            if (special == 0) {
+                o += kBlock;
+                p += kBlock;
                 continue;
             }
+            const qsizetype plain = Plain(special);
+            o += plain;
+            p += plain;
         }
         const char16_t c = *p++;
         if (c >= 0x80) {
@@ -247,19 +216,27 @@ char* Write(QStringView text, bool quoted, char* o) {
         case u'\n':
             *o++ = '\\';
             *o++ = 'n';
+            met.escapes = true;
             break;
         case u'\r':
             *o++ = '\\';
             *o++ = 'r';
+            met.escapes = true;
             break;
         case u'\t':
             *o++ = '\\';
             *o++ = 't';
+            met.escapes = true;
             break;
         case u'\\':
+            *o++ = '\\';
+            *o++ = '\\';
+            met.escapes = true;
+            break;
         case u'"':
             *o++ = '\\';
-            *o++ = char(c);
+            *o++ = '"';
+            met.quotes = true;
             break;
         default:
             if (c < 0x20 || c == 0x7f) {
@@ -267,6 +244,7 @@ char* Write(QStringView text, bool quoted, char* o) {
                 *o++ = 'x';
                 *o++ = kHex[c >> 4];
                 *o++ = kHex[c & 0xf];
+                met.escapes = true;
             } else {
                 *o++ = char(c);
             }
@@ -275,56 +253,68 @@ char* Write(QStringView text, bool quoted, char* o) {
     return o;
 }
 
-// The size of a value as written, and whether it is quoted.
-qsizetype ValueSize(QStringView value, bool* quoted) {
-    const TextSize m = Measure(value);
-    *quoted = NeedsQuotes(value, m);
-    return *quoted ? m.bytes + m.extra + 2 : m.bytes;
-}
-
-char* WriteValueAt(QStringView value, bool quoted, char* o) {
-    if (!quoted) {
-        return Write(value, false, o);
+// Writes a value as a line holds it after "key=", into room for Bound(value). It is written
+// quoted first, since nearly every long value holds line breaks; one that needs no quotes is
+// moved back over the opening quote, or written again bare when it held quotes.
+char* WriteValueAt(QStringView value, char* o) {
+    if (value.isEmpty()) {
+        return o;
     }
-    *o++ = '"';
-    o = Write(value, true, o);
-    *o++ = '"';
-    return o;
+    Seen seen;
+    char* end = Write(value, true, o + 1, &seen);
+    const bool quoted =
+        seen.escapes || value.front().isSpace() || value.back().isSpace() || value.front() == u'"';
+    if (quoted) {
+        *o = '"';
+        *end++ = '"';
+        return end;
+    }
+    if (!seen.quotes) {
+        std::memmove(o, o + 1, size_t(end - o - 1));
+        return end - 1;
+    }
+    return Write(value, false, o);
 }
-
-struct Line {
-    const QString* key;
-    const QString* value;
-    qsizetype keyBytes;
-    qsizetype valueBytes;
-    bool quoted;
-};
-
-struct Block {
-    const QString* name;
-    qsizetype nameBytes;
-    QList<Line> lines;
-};
 
 bool ByText(const QString* a, const QString* b) {
     return *a < *b;
 }
 
+// A buffer of megabytes, written once from its start, costs a fault per page of 4 kB, a fourth
+// of the time to write a 10 MB store. The pages the text will surely take (a byte at least per
+// UTF-16 unit) are made in one call instead, where the system can; the rest fault as written.
+void Prefault(char* buffer, qsizetype surely) {
+    constexpr quintptr kPage = 4096;
+    if (surely < qsizetype(64 * kPage)) {
+        return;
+    }
+    const quintptr from = (quintptr(buffer) + kPage - 1) & ~(kPage - 1);
+    const quintptr to = (quintptr(buffer) + quintptr(surely)) & ~(kPage - 1);
+    if (to > from) {
+        madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
+    }
+}
+
+struct Block {
+    const QString* name;
+    const IniSection* section;
+    QList<const QString*> keys;
+};
+
 } // namespace
 
 void IniFile::AppendValue(QByteArray& out, QStringView value) {
-    bool quoted = false;
-    const qsizetype size = ValueSize(value, &quoted);
     const qsizetype at = out.size();
-    out.resize(at + size);
-    WriteValueAt(value, quoted, out.data() + at);
+    out.resize(at + Bound(value));
+    char* const o = out.data() + at;
+    out.truncate(at + (WriteValueAt(value, o) - o));
 }
 
 void IniFile::AppendName(QByteArray& out, QStringView name) {
-    const qsizetype size = Measure(name).bytes;
     const qsizetype at = out.size();
-    out.resize(at + size);
-    Write(name, false, out.data() + at);
+    out.resize(at + Bound(name));
+    char* const o = out.data() + at;
+    out.truncate(at + (Write(name, false, o) - o));
 }
 
 QByteArray IniFile::ValueBytes(QStringView value) {
@@ -344,44 +334,40 @@ QByteArray IniFile::Serialize(const IniData& data) {
     std::sort(names.begin(), names.end(), ByText);
     QList<Block> blocks;
     blocks.reserve(names.size());
-    qsizetype total = 0;
+    qsizetype bound = 0;
+    qsizetype units = 0;
     for (const QString* name : names) {
         const IniSection& section = *data.constFind(*name);
-        Block block{name, Measure(*name).bytes, {}};
-        QList<const QString*> keys;
-        keys.reserve(section.size());
-        for (auto k = section.cbegin(); k != section.cend(); ++k) {
-            keys.append(&k.key());
-        }
-        std::sort(keys.begin(), keys.end(), ByText);
-        block.lines.reserve(keys.size());
+        Block block{name, &section, {}};
+        block.keys.reserve(section.size());
         // "[name]\n", each "key=value\n", and a blank line.
-        total += block.nameBytes + 3 + 1;
-        for (const QString* key : keys) {
-            const QString& value = *section.constFind(*key);
-            Line line{key, &value, Measure(*key).bytes, 0, false};
-            line.valueBytes = ValueSize(value, &line.quoted);
-            total += line.keyBytes + 1 + line.valueBytes + 1;
-            block.lines.append(line);
+        bound += Bound(*name) + 3 + 1;
+        for (auto k = section.cbegin(); k != section.cend(); ++k) {
+            block.keys.append(&k.key());
+            bound += Bound(k.key()) + 1 + Bound(k.value()) + 1;
+            units += k.key().size() + k.value().size();
         }
+        std::sort(block.keys.begin(), block.keys.end(), ByText);
         blocks.append(std::move(block));
     }
-    QByteArray out(total, Qt::Uninitialized);
+    QByteArray out(bound, Qt::Uninitialized);
     char* o = out.data();
+    Prefault(o, units);
     for (const Block& block : blocks) {
         *o++ = '[';
         o = Write(*block.name, false, o);
         *o++ = ']';
         *o++ = '\n';
-        for (const Line& line : block.lines) {
-            o = Write(*line.key, false, o);
+        for (const QString* key : block.keys) {
+            o = Write(*key, false, o);
             *o++ = '=';
-            o = WriteValueAt(*line.value, line.quoted, o);
+            o = WriteValueAt(*block.section->constFind(*key), o);
             *o++ = '\n';
         }
         *o++ = '\n';
     }
-    Q_ASSERT(o == out.data() + out.size());
+    Q_ASSERT(o <= out.data() + out.size());
+    out.truncate(o - out.data());
     return out;
 }
 

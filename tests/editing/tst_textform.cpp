@@ -554,6 +554,49 @@ private slots:
         QCOMPARE(rig.Stored("Notes", NoteKey(1)), QString());
     }
 
+    // A long note is laid out in fewer paragraphs than lines; what the box gives back, and what
+    // typing into it makes, is the note's text line for line with CR LF between the lines.
+    void longNotesComeBackAsTheyWere_data() {
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<QString>("lineBreak");
+        for (int lines : {3, 2000, 2001, 64 * 40 + 5}) {
+            for (const char* lineBreak : {"\r\n", "\n", "\r"}) {
+                QTest::addRow("%d lines, break %s", lines,
+                              QByteArray(lineBreak).toPercentEncoding().constData())
+                    << lines << QString::fromLatin1(lineBreak);
+            }
+        }
+    }
+    void longNotesComeBackAsTheyWere() {
+        QFETCH(int, lines);
+        QFETCH(QString, lineBreak);
+        EditorRig rig(1);
+        QPointer<TextForm> form = rig.Edit(1);
+        QString text;
+        QString expected;
+        for (int i = 0; i < lines; ++i) {
+            const QString line = i % 7 == 3 ? QString() : QStringLiteral("line %1 café").arg(i);
+            text += line;
+            expected += line;
+            if (i + 1 < lines) {
+                text += lineBreak;
+                expected += QLatin1String("\r\n");
+            }
+        }
+        form->txt->SetText(text);
+        QCOMPARE(form->txt->Text(), expected);
+        form->txt->moveCursor(QTextCursor::End);
+        QTest::keyClicks(form->txt, QStringLiteral("x"));
+        QTest::keyClick(form->txt, Qt::Key_Return);
+        QTest::keyClicks(form->txt, QStringLiteral("y"));
+        form->txt->moveCursor(QTextCursor::Start);
+        QTest::keyClick(form->txt, Qt::Key_Down);
+        QTest::keyClicks(form->txt, QStringLiteral("z"));
+        expected += QLatin1String("x\r\ny");
+        expected.insert(expected.indexOf(u'\n') + 1, u'z');
+        QCOMPARE(form->txt->Text(), expected);
+    }
+
     void windowsGoWithTheBar() {
         auto rig = std::make_unique<EditorRig>(1);
         QPointer<TextForm> reminder = Open(*rig, View::Reminder);

@@ -496,56 +496,57 @@ void SettingsStore::Rewatch() {
     }
     watcher_->addPath(path_);
     watchedInode_ = quint64(st->st_ino);
+}
 
-    QString SettingsStore::UnsavedFolder() {
-        QString base = qEnvironmentVariable("XDG_STATE_HOME");
-        if (base.isEmpty() || !QDir::isAbsolutePath(base)) {
-            base = QDir::homePath() + QLatin1String("/.local/state");
-        }
-        return base + QLatin1String("/Quillet");
+QString SettingsStore::UnsavedFolder() {
+    QString base = qEnvironmentVariable("XDG_STATE_HOME");
+    if (base.isEmpty() || !QDir::isAbsolutePath(base)) {
+        base = QDir::homePath() + QLatin1String("/.local/state");
     }
+    return base + QLatin1String("/Quillet");
+}
 
-    QString SettingsStore::WriteUnsavedCopy() const {
-        const QByteArray bytes = IniFile::Serialize(data_);
-        const QString suffix = QLatin1String(kUnsavedInfix) + Stamp();
-        // Never over an earlier copy (each may hold changes the others lack), never through a link,
-        // and only in a folder of the user's own.
-        if (folder_.IsOpen()) {
-            if (const auto copy = storefile::KeepCopy(folder_, name_, suffix, bytes)) {
-                return dir_ + u'/' + *copy;
+QString SettingsStore::WriteUnsavedCopy() const {
+    const QByteArray bytes = IniFile::Serialize(data_);
+    const QString suffix = QLatin1String(kUnsavedInfix) + Stamp();
+    // Never over an earlier copy (each may hold changes the others lack), never through a link,
+    // and only in a folder of the user's own.
+    if (folder_.IsOpen()) {
+        if (const auto copy = storefile::KeepCopy(folder_, name_, suffix, bytes)) {
+            return dir_ + u'/' + *copy;
+        }
+    }
+    const QString state = UnsavedFolder();
+    const storefile::Folder folder = storefile::Folder::Open(state, true);
+    if (folder.IsOpen()) {
+        if (const auto copy = storefile::KeepCopy(folder, name_, suffix, bytes)) {
+            return state + u'/' + *copy;
+        }
+    }
+    return {};
+}
+
+QStringList SettingsStore::UnsavedCopies() const {
+    QFileInfoList newer;
+    const QString pattern = QFileInfo(path_).fileName() + QLatin1String(kUnsavedInfix) + u'*';
+    for (const QString& folder : {QFileInfo(path_).absolutePath(), UnsavedFolder()}) {
+        const QFileInfoList found =
+            QDir(folder).entryInfoList({pattern}, QDir::Files | QDir::Hidden, QDir::Name);
+        for (const QFileInfo& copy : found) {
+            if (!loadedModified_.isValid() || copy.lastModified() > loadedModified_) {
+                newer.append(copy);
             }
         }
-        const QString state = UnsavedFolder();
-        const storefile::Folder folder = storefile::Folder::Open(state, true);
-        if (folder.IsOpen()) {
-            if (const auto copy = storefile::KeepCopy(folder, name_, suffix, bytes)) {
-                return state + u'/' + *copy;
-            }
-        }
-        return {};
     }
-
-    QStringList SettingsStore::UnsavedCopies() const {
-        QFileInfoList newer;
-        const QString pattern = QFileInfo(path_).fileName() + QLatin1String(kUnsavedInfix) + u'*';
-        for (const QString& folder : {QFileInfo(path_).absolutePath(), UnsavedFolder()}) {
-            const QFileInfoList found =
-                QDir(folder).entryInfoList({pattern}, QDir::Files | QDir::Hidden, QDir::Name);
-            for (const QFileInfo& copy : found) {
-                if (!loadedModified_.isValid() || copy.lastModified() > loadedModified_) {
-                    newer.append(copy);
-                }
-            }
-        }
-        // Oldest first: the last holds the latest changes.
-        std::stable_sort(newer.begin(), newer.end(), [](const QFileInfo& a, const QFileInfo& b) {
-            return a.lastModified() < b.lastModified();
-        });
-        QStringList copies;
-        for (const QFileInfo& copy : newer) {
-            copies.append(copy.absoluteFilePath());
-        }
-        return copies;
+    // Oldest first: the last holds the latest changes.
+    std::stable_sort(newer.begin(), newer.end(), [](const QFileInfo& a, const QFileInfo& b) {
+        return a.lastModified() < b.lastModified();
+    });
+    QStringList copies;
+    for (const QFileInfo& copy : newer) {
+        copies.append(copy.absoluteFilePath());
     }
+    return copies;
+}
 
 } // namespace quillet

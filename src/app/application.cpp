@@ -1,5 +1,7 @@
 #include "app/application.h"
 
+#include "platform/decorations.h"
+
 #include <QAction>
 #include <QCoreApplication>
 
@@ -55,6 +57,9 @@ void Application::WireCommands() {
 void Application::Start() {
     // Taskbars read this when the window is mapped, so it must be set before the first show.
     SetSkipTaskbar(main_.get());
+    // A notes bar is at hand on every workspace, with a close box only.
+    SetOnAllDesktops(main_.get());
+    MarkAsToolbar(main_.get());
     ShowAfterLoad(*main_, main_->Form_Load());
     ReportStoreProblems();
 }

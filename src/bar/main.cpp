@@ -3,6 +3,7 @@
 #include "bar/artwork.h"
 #include "bar/motion.h"
 #include "platform/clock.h"
+#include "platform/decorations.h"
 #include "platform/screen.h"
 #include "platform/stacking.h"
 #include "platform/twips.h"
@@ -55,6 +56,9 @@ Main::Main(const Services& services, QWidget* parent)
     setupTemplatePanel();
     setupMenus();
     setupMouse();
+    // Monitors, their modes and the work area may change while the bar runs: it goes back to
+    // its corner, never left where no screen shows it.
+    connect(services_.screen, &ScreenInfo::changed, this, &Main::PlaceWindow);
 }
 
 Main::~Main() = default;
@@ -135,8 +139,9 @@ int Main::PanelStep() const {
     return pic[0]->GeometryTwips().height() + kPanelGap;
 }
 
-int Main::ScreenWidth() const {
-    return services_.screen->SizeTwips().width();
+int Main::ScreenRight() const {
+    const QRect area = services_.screen->AreaTwips();
+    return area.x() + area.width();
 }
 
 NotePanel* Main::AddPanel() {
@@ -220,40 +225,77 @@ void Main::pic_bg_Resize() {
 
 void Main::SetWindowLeft(int twips) {
     leftTwips_ = twips;
-    move(TwipsToPx(twips), 0);
+    move(TwipsToPx(twips), TwipsToPx(topTwips_));
 }
 
 void Main::PlaceWindow() {
-    const QSize screen = services_.screen->SizeTwips();
-    leftTwips_ = screen.width() - kOuterWidth;
-    heightTwips_ = screen.height() - kHeightBelowBar;
-    const QRect m = mainpic->GeometryTwips();
-    mainpic->SetGeometryTwips({m.x(), m.y(), m.width(), screen.height() - kMainpicLess});
-    downTopTwips_ = mainpic->GeometryTwips().height() - 255 - kDownGap;
-    down->setProperty("topTwips", downTopTwips_);
-    down->setGeometry(TwipsToPx(QRect(20, downTopTwips_, 735, 255)));
+    const QRect area = services_.screen->AreaTwips();
+    leftTwips_ = area.x() + area.width() - kOuterWidth;
+    topTwips_ = area.y();
+    heightTwips_ = area.height() - kHeightBelowBar;
+    designMainpicTwips_ = area.height() - kMainpicLess;
     ApplyWindowGeometry();
 }
 
 void Main::ApplyWindowGeometry() {
     // The window manager draws the frame; size the client so the outer edges land where the
-    // bar belongs whatever frame it draws.
-    QMargins frame(TwipsToPx(kDesignFrame), 0, TwipsToPx(kDesignFrame), 0);
-    if (windowHandle() && isVisible()) {
-        frame = windowHandle()->frameMargins();
-    }
+    // bar belongs whatever frame it draws. Until it has framed the window, the design's frame.
+    const bool framed = windowHandle() && isVisible();
+    const QMargins frame = framed
+                               ? windowHandle()->frameMargins()
+                               : QMargins(TwipsToPx(kDesignFrame), 0, TwipsToPx(kDesignFrame), 0);
     const int outerW = TwipsToPx(kOuterWidth);
     const int outerH = TwipsToPx(heightTwips_);
-    setFixedSize(qMax(1, outerW - frame.left() - frame.right()),
-                 qMax(1, outerH - frame.top() - frame.bottom()));
-    move(TwipsToPx(leftTwips_), 0);
+    const int clientH = qMax(1, outerH - frame.top() - frame.bottom());
+    setFixedSize(qMax(1, outerW - frame.left() - frame.right()), clientH);
+    move(TwipsToPx(leftTwips_), TwipsToPx(topTwips_));
+    FitInside(framed ? clientH : TwipsToPx(designMainpicTwips_));
+}
+
+void Main::FitInside(int clientHeightPx) {
+    // The design's frame allowance holds for a thin title bar; a taller one (or a scale that
+    // rounds it otherwise) would leave `down` outside the window, or a strip below mainpic.
+    const int height = TwipsToPx(designMainpicTwips_) == clientHeightPx ? designMainpicTwips_
+                                                                        : PxToTwips(clientHeightPx);
+    const QRect m = mainpic->GeometryTwips();
+    if (m.height() != height) {
+        mainpic->SetGeometryTwips({m.x(), m.y(), m.width(), height});
+    }
+    const int downTop = height - 255 - kDownGap;
+    if (downTop == downTopTwips_) {
+        return;
+    }
+    downTopTwips_ = downTop;
+    down->setProperty("topTwips", downTopTwips_);
+    down->setGeometry(TwipsToPx(QRect(20, downTopTwips_, 735, 255)));
+    // The arrows follow the new place of `down`. A strip that now fits goes back to its start,
+    // but not in the middle of a motion, which would lose its sequence.
+    if (StripHeight() > downTopTwips_) {
+        up->show();
+        down->show();
+    } else if (StripHeight() < downTopTwips_) {
+        if (motions_ == 0) {
+            SetStripTop(0);
+        }
+        up->hide();
+        down->hide();
+    }
 }
 
 void Main::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     WatchRepaints();
     Form_Paint();
-    // The frame is known only once the window manager has framed the window.
+    // The frame is known only once the window manager has framed the window; it tells when it
+    // gives another one.
+    if (!watchingFrame_) {
+        watchingFrame_ = true;
+        WatchFrame(this, [this] {
+            if (isVisible()) {
+                ApplyWindowGeometry();
+            }
+        });
+    }
     for (int ms : {0, 50, 250, 1000}) {
         QTimer::singleShot(ms, this, [this] {
             if (isVisible()) {

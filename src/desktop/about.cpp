@@ -111,9 +111,8 @@ void About::setupWindow() {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint);
     setFont(UiFont(8.25));
     setFixedSize(TwipsToPx(kClientWidth), TwipsToPx(kClientHeight));
-    const QSize screen = services_.screen->SizeTwips();
-    move(TwipsToPx((screen.width() - kClientWidth) / 2),
-         TwipsToPx((screen.height() - kClientHeight) / 2));
+    const QPoint centred = services_.screen->CentredTwips({kClientWidth, kClientHeight});
+    move(TwipsToPx(centred.x()), TwipsToPx(centred.y()));
 
     Picture1 = new QWidget(this);
     Picture1->setObjectName(QStringLiteral("Picture1"));

@@ -68,10 +68,9 @@ void TextForm::setupWindow() {
 
     client_ = new QWidget(this);
     client_->setObjectName(Name("client"));
-    const QSize screen = services().screen->SizeTwips();
     const int width = kClientWidth + 2 * kFrame;
     const int height = kClientHeight + 2 * kFrame;
-    outer_ = QRect((screen.width() - width) / 2, (screen.height() - height) / 2, width, height);
+    outer_ = QRect(services().screen->CentredTwips({width, height}), QSize(width, height));
     SetOuterHeight(height);
     MoveTo(outer_.x(), outer_.y());
     // Taskbars read this when the window is first mapped.

@@ -103,21 +103,31 @@ if [ -z "${QUILLET_NO_TRAY:-}" ]; then
     else
         panel=(--edge bottom --widthtype pixel --width 200 --heighttype pixel --height 24)
     fi
-    trayer "${panel[@]}" --align "${QUILLET_TRAY_ALIGN:-left}" \
-        --SetDockType true --transparent false >"$run_dir/trayer.log" 2>&1 &
-    pids+=($!)
-    for _ in $(seq 100); do
-        xprop -root 2>/dev/null | grep -q '_NET_SYSTEM_TRAY' && break
-        xwininfo -root -tree 2>/dev/null | grep -qi trayer && break
-        sleep 0.05
-    done
-    if [ "${QUILLET_PANEL:-}" == top ]; then
-        # The window manager takes the panel's strip out of the work area a moment later.
+    start_trayer() {
+        trayer "${panel[@]}" --align "${QUILLET_TRAY_ALIGN:-left}" \
+            --SetDockType true --transparent false >"$run_dir/trayer.log" 2>&1 &
+        trayer_pid=$!
         for _ in $(seq 100); do
-            xprop -root _NET_WORKAREA 2>/dev/null | grep -q '= [0-9]*, 32,' && break
+            xprop -root 2>/dev/null | grep -q '_NET_SYSTEM_TRAY' && break
+            xwininfo -root -tree 2>/dev/null | grep -qi trayer && break
             sleep 0.05
         done
+    }
+    start_trayer
+    if [ "${QUILLET_PANEL:-}" == top ]; then
+        # The window manager takes the panel's strip out of the work area a moment later. Now and
+        # then trayer never maps its window and nothing is reserved: start it again.
+        for _ in 1 2 3; do
+            for _ in $(seq 60); do
+                xprop -root _NET_WORKAREA 2>/dev/null | grep -q '= [0-9]*, 32,' && break 2
+                sleep 0.05
+            done
+            kill "$trayer_pid" 2>/dev/null
+            wait "$trayer_pid" 2>/dev/null
+            start_trayer
+        done
     fi
+    pids+=("$trayer_pid")
 fi
 
 export QUILLET_DESKTOP_RUN_DIR="$run_dir"

@@ -1,0 +1,47 @@
+# Helpers for the tests of the desktops people have (the settings of xsession.sh).
+
+# The work area of the first workspace: "x y width height".
+work_area() {
+    xprop -root _NET_WORKAREA | sed 's/.*= //; s/,//g' | awk '{print $1, $2, $3, $4}'
+}
+
+# A store of N plain notes, shown at start; "still" for no slide.
+seed_notes() {
+    local n=$1 still=${2:-}
+    {
+        echo "[Notes]"
+        for i in $(seq 1 "$n"); do printf '%03d=note %d\n' "$i" "$i"; done
+        echo "[Times]"
+        echo "000="
+        echo "[Options]"
+        echo "Visible=True"
+        [ -n "$still" ] && echo "Descend=False"
+    } > "$store"
+}
+
+# Pixels of one colour (#RRGGBB) inside a rectangle of a screenshot.
+count_colour() { # file w h x y colour
+    convert "$1" -crop "$2x$3+$4+$5" +repage txt: | grep -c "$6"
+}
+
+# Waits until the bar's frame stands at "x y w h"; up to 10 s.
+wait_frame() {
+    local id=$1 want=$2
+    for _ in $(seq 100); do
+        [ "$(frame_geometry "$id")" == "$want" ] && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# Pixels of a button's light grey face (r = g = b, 236 to 253) inside a rectangle; the bar's
+# panels, tile and borders have none of them.
+count_button_face() { # file w h x y
+    convert "$1" -crop "$2x$3+$4+$5" +repage txt: | sed -n 's/.*: (\([0-9]*\),\([0-9]*\),\([0-9]*\)).*/\1 \2 \3/p' |
+        awk '$1 == $2 && $2 == $3 && $1 >= 236 && $1 <= 253 { n++ } END { print n + 0 }'
+}
+
+# An arrow button: its black triangle on a light grey face. Prints "black face".
+arrow_pixels() { # file x y (top-left of the 56 x 21 area)
+    echo "$(count_colour "$1" 56 21 "$2" "$3" '#000000') $(count_button_face "$1" 56 21 "$2" "$3")"
+}

@@ -1,0 +1,29 @@
+# A panel across the top of the screen that reserves its strip (a strut): the bar hangs from the
+# top-right corner of the work area below it, and nothing of it, title bar and `up` arrow
+# included, lies under the panel.
+source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/desklib.sh"
+
+read -r ax ay aw ah < <(work_area)
+check "the panel reserves the top 32 px" "$ay" 32
+new_profile
+seed_notes 40
+start_quillet
+id=$(wait_window Notes) || { fail "no bar window"; cat "$profile/quillet.log"; finish; }
+settle "$id"
+wait_still "$id" || fail "the bar kept moving"
+read -r x y w h < <(frame_geometry "$id")
+check "hangs from the top of the work area" "$y" "$ay"
+check "outer right edge on the work area's right edge" "$((x + w))" "$((ax + aw))"
+check "outer height is the work area's height less 420 twips" "$h" $((ah - 28))
+read -r cx cy < <(client_origin "$id")
+shot="$profile/top-panel.png"
+screenshot "$shot"
+[ -n "${QUILLET_SHOT_DIR:-}" ] && cp "$shot" "$QUILLET_SHOT_DIR/top-panel.png"
+# 40 notes need the arrows; `up` shows at the top of the client area.
+read -r black face < <(arrow_pixels "$shot" "$cx" "$cy")
+[ "$black" -gt 40 ] && [ "$face" -gt 300 ] \
+    && echo "ok: the up arrow shows below the panel ($black black, $face face pixels)" \
+    || fail "the up arrow is not seen: $black black, $face face pixels"
+stop_quillet
+finish

@@ -151,7 +151,9 @@ void TextForm::setupButtons() {
         return l;
     };
     Line1 = line("Line1", palette().color(QPalette::Dark), 2880);
-    Line2 = line("Line2", Qt::white, 2900);
+    // The light half of the etched separator: white in the standard palette, and no hard white
+    // line across a dark one.
+    Line2 = line("Line2", palette().color(QPalette::Light), 2900);
 
     cmdOk = new QPushButton(QStringLiteral("Ok"), client_);
     cmdOk->setObjectName(Name("cmdOk"));

@@ -4,6 +4,7 @@
 #include "bar/main.h"
 #include "editing/notetextbox.h"
 #include "platform/clock.h"
+#include "platform/contrast.h"
 #include "platform/screen.h"
 #include "platform/stacking.h"
 
@@ -105,6 +106,11 @@ void TextForm::SetUpReminderView(const QString& text) {
     Label1->setFont(bold);
     QPalette pal = Label1->palette();
     pal.setColor(QPalette::WindowText, kReminderHeading);
+    // The heading's red is fixed; on a window too dark for it, it gets a ground it reads on.
+    if (ContrastRatio(kReminderHeading, pal.color(QPalette::Window)) < 3.0) {
+        pal.setColor(QPalette::Window, Qt::white);
+        Label1->setAutoFillBackground(true);
+    }
     Label1->setPalette(pal);
     Label1->adjustSize();
     Place(cmdOk, {1200, 1800, 1455, 375});

@@ -45,3 +45,22 @@ count_button_face() { # file w h x y
 arrow_pixels() { # file x y (top-left of the 56 x 21 area)
     echo "$(count_colour "$1" 56 21 "$2" "$3" '#000000') $(count_button_face "$1" 56 21 "$2" "$3")"
 }
+
+# The contrast of the text in a rectangle against its ground, times 10: the ground is the
+# commonest colour there, the text the pixel that stands out most from it (a glyph's core).
+text_contrast() { # file w h x y
+    convert "$1" -crop "$2x$3+$4+$5" +repage txt: |
+        sed -n 's/.*: (\([0-9]*\),\([0-9]*\),\([0-9]*\)).*/\1 \2 \3/p' | awk '
+        function lin(c) { c /= 255; return c <= 0.03928 ? c / 12.92 : ((c + 0.055) / 1.055) ^ 2.4 }
+        function lum(r, g, b) { return 0.2126 * lin(r) + 0.7152 * lin(g) + 0.0722 * lin(b) }
+        { key = $1 " " $2 " " $3; n[key]++; l[key] = lum($1, $2, $3) }
+        END {
+            for (k in n) if (n[k] > most) { most = n[k]; ground = k }
+            best = 1
+            for (k in n) {
+                hi = l[k] > l[ground] ? l[k] : l[ground]; lo = l[k] > l[ground] ? l[ground] : l[k]
+                r = (hi + 0.05) / (lo + 0.05); if (r > best) best = r
+            }
+            printf "%d\n", best * 10
+        }'
+}

@@ -45,7 +45,7 @@ QString Opt(const char* key) {
 
 Main::Main(const Services& services, QWidget* parent)
     : QWidget(parent), services_(services), painter_(Artwork::Clock(), Artwork::Key()),
-      tile_(Artwork::BackgroundTile()), imgPicture_{tile_, tile_.size()},
+      tile_(Artwork::BackgroundTile()), imgPicture_{tile_, Artwork::LogicalSize(tile_)},
       // A wallpaper is tiled from the top-left corner at its natural size: no more of its width
       // than the bar's can ever show, though all of its rows may, down a tall strip.
       wallpapers_(QSize(TwipsToPx(kMainpicWidth), PictureLimits::kMaxSide)),
@@ -92,7 +92,7 @@ void Main::setupControls() {
         auto* b = new QToolButton(mainpic);
         b->setObjectName(QString::fromLatin1(name));
         b->setIcon(QIcon(QPixmap::fromImage(picture)));
-        b->setIconSize(picture.size());
+        b->setIconSize(Artwork::LogicalSize(picture));
         b->setAutoRaise(false);
         b->setFocusPolicy(Qt::NoFocus);
         b->setGeometry(TwipsToPx(QRect(20, top, 735, 255)));

@@ -45,9 +45,13 @@ enough "a link" 100 14 $((ax + 48)) $((ay + 48))
 
 # About, Usage Statistics: the frame over the credits.
 menu Down Down Down Right Down Return
-sleep 0.8
+# The frame covers the credits: wait until the blue of the links has gone.
 shot="$profile/statistics.png"
-screenshot "$shot"
+for _ in $(seq 40); do
+    screenshot "$shot"
+    [ "$(count_colour "$shot" 100 14 $((ax + 48)) $((ay + 80)) '#0000FF')" -eq 0 ] && break
+    sleep 0.2
+done
 [ -n "$shots" ] && cp "$shot" "$shots/dark-statistics.png"
 enough "the days label" 170 26 $((ax + 16)) $((ay + 48))
 enough "the starts label" 140 26 $((ax + 16)) $((ay + 80))

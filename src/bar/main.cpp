@@ -58,7 +58,7 @@ Main::Main(const Services& services, QWidget* parent)
     setupMouse();
     // Monitors, their modes and the work area may change while the bar runs: it goes back to
     // its corner, never left where no screen shows it.
-    connect(services_.screen, &ScreenInfo::changed, this, &Main::PlaceWindow);
+    connect(services_.screen, &ScreenInfo::changed, this, &Main::ScreenChanged);
 }
 
 Main::~Main() = default;
@@ -228,8 +228,17 @@ void Main::SetWindowLeft(int twips) {
     move(TwipsToPx(twips), TwipsToPx(topTwips_));
 }
 
+void Main::ScreenChanged() {
+    // Screens tell of changes that leave the work area as it was (another monitor's mode); a
+    // slide under way is not to be cut short for those.
+    if (services_.screen->AreaTwips() != placedArea_) {
+        PlaceWindow();
+    }
+}
+
 void Main::PlaceWindow() {
     const QRect area = services_.screen->AreaTwips();
+    placedArea_ = area;
     leftTwips_ = area.x() + area.width() - kOuterWidth;
     topTwips_ = area.y();
     heightTwips_ = area.height() - kHeightBelowBar;

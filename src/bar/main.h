@@ -181,6 +181,8 @@ private:
     void PanelDoubleClicked(int n) override;
     void WatchRepaints();
     void ApplyWindowGeometry();
+    // The work area changed: the bar goes to its new corner.
+    void ScreenChanged();
     // Sizes mainpic to the client area and puts `down` at its bottom.
     void FitInside(int clientHeightPx);
     void SlideOnScreen();
@@ -204,6 +206,8 @@ private:
     int motions_ = 0;
     int leftTwips_ = 0;
     int topTwips_ = 0;
+    // The work area the bar was last placed in.
+    QRect placedArea_;
     int heightTwips_ = 3195 + 420;
     // mainpic's height as designed for this screen: its height less 740.
     int designMainpicTwips_ = 3255;

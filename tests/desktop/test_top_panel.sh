@@ -1,6 +1,6 @@
 # A panel across the top of the screen that reserves its strip (a strut): the bar hangs from the
 # top-right corner of the work area below it, and nothing of it, title bar and `up` arrow
-# included, lies under the panel.
+# included, lies under the panel. When the panel goes, the bar goes back up.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/desklib.sh"
 
@@ -25,5 +25,15 @@ read -r black face < <(arrow_pixels "$shot" "$cx" "$cy")
 [ "$black" -gt 40 ] && [ "$face" -gt 300 ] \
     && echo "ok: the up arrow shows below the panel ($black black, $face face pixels)" \
     || fail "the up arrow is not seen: $black black, $face face pixels"
+
+# The panel goes while the bar runs: the work area is the whole screen again, and the bar
+# hangs from its top.
+kill "$QUILLET_TRAYER_PID"
+for _ in $(seq 100); do
+    xprop -root _NET_WORKAREA | grep -q '= 0, 0,' && break
+    sleep 0.05
+done
+wait_frame "$id" "$x 0 $w $((h + 32))" && echo "ok: back at the top of the screen when the panel went" \
+    || fail "after the panel went the bar stands at $(frame_geometry "$id")"
 stop_quillet
 finish

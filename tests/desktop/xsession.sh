@@ -128,6 +128,8 @@ if [ -z "${QUILLET_NO_TRAY:-}" ]; then
         done
     fi
     pids+=("$trayer_pid")
+    # For a test that takes the panel away while the program runs.
+    export QUILLET_TRAYER_PID="$trayer_pid"
 fi
 
 export QUILLET_DESKTOP_RUN_DIR="$run_dir"

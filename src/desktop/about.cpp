@@ -8,6 +8,7 @@
 #include "platform/screen.h"
 #include "platform/stacking.h"
 #include "platform/twips.h"
+#include "platform/windowlook.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -26,13 +27,6 @@ constexpr int kClientWidth = 3150;
 constexpr int kClientHeight = 3855;
 const QColor kLinkBlue(0, 0, 255);
 const QColor kLogoRed(255, 0, 0);
-
-QFont UiFont(double points, bool bold = false) {
-    QFont f(QStringLiteral("Liberation Sans"));
-    f.setPointSizeF(points);
-    f.setBold(bold);
-    return f;
-}
 
 void Place(QWidget* w, int leftTwips, int topTwips) {
     w->move(TwipsToPx(leftTwips), TwipsToPx(topTwips));

@@ -27,8 +27,6 @@ public:
     // The wait for a notification area is over.
     void TrayWaitOver();
 
-    bool IsHidden() const { return hidden_; }
-
     // How often the notification area is looked for, and how long a hidden bar waits for one.
     static constexpr int kPollMs = 1000;
     static constexpr int kWaitMs = 5000;

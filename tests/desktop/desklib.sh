@@ -64,3 +64,22 @@ text_contrast() { # file w h x y
             printf "%d\n", best * 10
         }'
 }
+
+# Waits until the window manager has framed the window and nothing of its place, frame or size
+# has changed for a second (five looks in a row); up to 15 s. On a loaded machine the program
+# sizes its window a second time once it knows the frame, which `settle` can miss.
+settle_placed() {
+    local id=$1 last="" now same=0
+    for _ in $(seq 75); do
+        now="$(frame_geometry "$id" 2>/dev/null) $(client_origin "$id" 2>/dev/null) $(xprop -id "$id" _NET_FRAME_EXTENTS 2>/dev/null)"
+        if [ "$now" == "$last" ] && [[ "$now" == *"= "* ]]; then
+            same=$((same + 1))
+            [ "$same" -ge 5 ] && return 0
+        else
+            same=0
+        fi
+        last=$now
+        sleep 0.2
+    done
+    return 1
+}

@@ -9,7 +9,7 @@ new_profile
 seed_notes 3 still
 start_quillet
 id=$(wait_window Notes) || { fail "no bar window"; cat "$profile/quillet.log"; finish; }
-settle "$id"
+settle_placed "$id" || fail "the bar never came to rest"
 read -r cx cy < <(client_origin "$id")
 menu() {
     xdotool mousemove $((cx + 20)) $((cy + 300)) click 3

@@ -8,7 +8,7 @@ new_profile
 seed_notes 2 still
 start_quillet
 id=$(wait_window Notes) || { fail "no bar window"; cat "$profile/quillet.log"; finish; }
-settle "$id"
+settle_placed "$id" || fail "the bar never came to rest"
 read -r cx cy < <(client_origin "$id")
 # Over panel 1 (logical 1-50 across, 20-37 down; twice that in device pixels).
 xdotool mousemove $((cx + 60)) $((cy + 56))

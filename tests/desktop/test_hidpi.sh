@@ -11,7 +11,7 @@ printf '%s\n' "[Notes]" "001=" "002=note 2" "003=note 3" "004=note 4" "[Times]" 
     "001=12/24/2099 18:30:00, 001" "[Options]" "Visible=True" "Descend=False" > "$store"
 start_quillet
 id=$(wait_window Notes) || { fail "no bar window"; cat "$profile/quillet.log"; finish; }
-settle "$id"
+settle_placed "$id" || fail "the bar never came to rest"
 sleep 1
 read -r cx cy < <(client_origin "$id")
 read -r x y w h < <(frame_geometry "$id")

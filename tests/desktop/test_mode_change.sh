@@ -7,7 +7,7 @@ new_profile
 seed_notes 3 still
 start_quillet
 id=$(wait_window Notes) || { fail "no bar window"; cat "$profile/quillet.log"; finish; }
-settle "$id"
+settle_placed "$id" || fail "the bar never came to rest"
 check "at its corner first" "$(frame_geometry "$id")" "966 0 58 740"
 output=$(xrandr | awk '/ connected/{print $1; exit}')
 xrandr --newmode 800x600q 40 800 840 968 1056 600 601 605 628 >/dev/null 2>&1

@@ -10,7 +10,7 @@ new_profile
 seed_notes 3 still
 start_quillet
 id=$(wait_window Notes) || { fail "no bar window"; cat "$profile/quillet.log"; finish; }
-settle "$id"
+settle_placed "$id" || fail "the bar never came to rest"
 read -r x y w h < <(frame_geometry "$id")
 check "left edge on the primary monitor: 2048 - 870 twips" "$x" $((2048 - 58))
 check "hangs from the top" "$y" 0

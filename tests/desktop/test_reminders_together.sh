@@ -11,7 +11,7 @@ printf '%s\n' "[Notes]" "001=Stand up and stretch" "002=Water the plants" "[Time
 LC_ALL=en_US.UTF-8 ASAN_OPTIONS=detect_leaks=0 "$QUILLET_BIN" >"$profile/quillet.log" 2>&1 &
 quillet_pid=$!
 bar=$(wait_window Notes) || { fail "no bar window"; cat "$profile/quillet.log"; finish; }
-settle "$bar"
+settle_placed "$bar" || fail "the bar never came to rest"
 read -r cx cy < <(client_origin "$bar")
 xdotool mousemove $((cx + 20)) $((cy + 300)) click 3
 wait_popup >/dev/null || { fail "no bar menu"; finish; }

@@ -8,7 +8,7 @@ new_profile
 seed_notes 40
 start_quillet
 id=$(wait_window Notes) || { fail "no bar window"; cat "$profile/quillet.log"; finish; }
-settle "$id"
+settle_placed "$id" || fail "the bar never came to rest"
 wait_still "$id" || fail "the bar kept moving"
 read -r _ _ title _ < <(xprop -id "$id" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
 [ "${title:-0}" -ge 38 ] && echo "ok: a tall title bar ($title px)" || fail "title bar only ${title:-?} px"

@@ -10,7 +10,7 @@ new_profile
 seed_notes 40
 start_quillet
 id=$(wait_window Notes) || { fail "no bar window"; cat "$profile/quillet.log"; finish; }
-settle "$id"
+settle_placed "$id" || fail "the bar never came to rest"
 wait_still "$id" || fail "the bar kept moving"
 read -r x y w h < <(frame_geometry "$id")
 check "hangs from the top of the work area" "$y" "$ay"

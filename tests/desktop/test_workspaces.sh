@@ -8,7 +8,7 @@ new_profile
 seed_notes 3 still
 start_quillet
 id=$(wait_window Notes) || { fail "no bar window"; cat "$profile/quillet.log"; finish; }
-settle "$id"
+settle_placed "$id" || fail "the bar never came to rest"
 check "on every workspace" "$(xprop -id "$id" _NET_WM_DESKTOP | sed 's/.*= //')" 4294967295
 xdotool set_desktop 1
 for _ in $(seq 50); do

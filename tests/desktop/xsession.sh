@@ -26,23 +26,32 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Servers started at the same moment can race for the same display number and lose; the loser
-# exits at once, so try again.
+# Each session takes a display number of its own at random from a high range, named on the
+# command line so that the server holds the number's lock file: with -displayfd Xvfb keeps no
+# lock and takes over a socket path another server has just made, so that two sessions started
+# at once could both answer as one display; and a number freed by a server that went is not at
+# once handed to the next session, where a late client of the old one would find it.
 display=""
-for _ in $(seq 5); do
-    exec {fd}<> <(:)
-    Xvfb -displayfd "$fd" -screen 0 "$QUILLET_SCREEN" -nolisten tcp -noreset >"$run_dir/xvfb.log" 2>&1 &
+for _ in $(seq 20); do
+    n=$((100 + RANDOM % 900))
+    [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
+    Xvfb ":$n" -screen 0 "$QUILLET_SCREEN" -nolisten tcp -noreset >"$run_dir/xvfb.log" 2>&1 &
     xvfb=$!
     for _ in $(seq 100); do
-        read -r -t 0.1 display <&"$fd" && break
         kill -0 "$xvfb" 2>/dev/null || break
+        if [ "$(cat "/tmp/.X$n-lock" 2>/dev/null | tr -d ' \n')" == "$xvfb" ] &&
+            xdpyinfo -display ":$n" >/dev/null 2>&1; then
+            display=$n
+            break
+        fi
+        sleep 0.05
     done
     if [ -n "$display" ]; then
         pids+=("$xvfb")
         break
     fi
     kill "$xvfb" 2>/dev/null
-    sleep 0.$((RANDOM % 5 + 1))
+    wait "$xvfb" 2>/dev/null
 done
 if [ -z "$display" ]; then
     echo "Xvfb did not start:"; cat "$run_dir/xvfb.log"; exit 1

@@ -17,6 +17,7 @@
 #include "platform/uptime.h"
 #include "reminders/remindertimer.h"
 #include "shared/services.h"
+#include "store/noteexchange.h"
 #include "store/settingsstore.h"
 
 #include <memory>
@@ -33,6 +34,21 @@ public:
     // Loads the bar and shows it as start-up decides.
     void Start();
     Main& bar() { return *main_; }
+    SettingsStore& store() { return store_; }
+    DesktopIntegration& desktop() { return *desktop_; }
+    NoteCommands& notes() { return *notes_; }
+
+    // What a later start asks of the running program (its command line).
+    // "Show me", wherever the bar is.
+    void ShowBar();
+    // Hides the bar when it is on screen and can be hidden, shows it otherwise. False, with
+    // `why`, when it stays as it was.
+    bool ToggleBar(QString* why);
+    // "New".
+    void NewNote();
+    ExchangeOutcome ExportNotesTo(const QString& folder);
+    // Adds the notes of the files after the last one, with their panels.
+    ExchangeOutcome ImportNotesFrom(const QStringList& files);
 
 private:
     void ReportStoreProblems();

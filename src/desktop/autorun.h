@@ -7,17 +7,15 @@ namespace quillet {
 class LogonStartup;
 class Main;
 
-// "Autorun": puts this program into the logon start-up and takes it out again. The start-up
-// command as it was before is remembered in "RunStr" and written back when switched off.
+// "Autorun": makes the logon start-up entry start this program, and takes it out again. The
+// command an earlier entry of that name ran is remembered in "RunStr" and written back when
+// switched off.
 class Autorun final {
 public:
     Autorun(Main& bar, LogonStartup& startup, QString programPath);
 
     // Switches on when `mnuAutorun` is unchecked, off when it is checked.
     void mnuAutorun_Click();
-
-    // The most of the earlier start-up command that is remembered.
-    static constexpr int kRememberedLength = 199;
 
 private:
     void SwitchOn();

@@ -2,6 +2,7 @@
 #   make run    builds Quillet and starts the bar on the current X display
 #   make test   builds with warnings and sanitizers and runs every test (unit, widget, desktop)
 # and, for developers:
+#   make deb    builds the Debian package under build/deb and checks it with lintian
 #   make fuzz   builds the libFuzzer targets with clang and runs each for FUZZ_SECONDS (60)
 #   make crash-loop   kills the note commands at random moments CRASH_ROUNDS (300) times,
 #                     then the real program under Xvfb KILL_ROUNDS (300) times
@@ -9,7 +10,10 @@
 
 BUILD_PACKAGES := cmake ninja-build g++ pkg-config qt6-base-dev libsodium-dev libxcb1-dev libgl-dev \
                   fonts-liberation2
-TEST_PACKAGES  := xvfb xauth openbox trayer xdotool x11-utils imagemagick desktop-file-utils
+# The package: dpkg-buildpackage with debhelper, lintian; its checks: appstreamcli, man, lexgrog.
+DEB_PACKAGES   := build-essential dpkg-dev debhelper lintian appstream man-db
+TEST_PACKAGES  := xvfb xauth openbox trayer xdotool x11-utils imagemagick desktop-file-utils \
+                  $(DEB_PACKAGES)
 FUZZ_PACKAGES  := clang libclang-rt-14-dev
 FUZZ_TARGETS   := store datetime records sealed reminders wallpaper
 FUZZ_SECONDS ?= 60
@@ -20,7 +24,7 @@ JOBS ?= $(shell nproc)
 SHELL := /bin/bash
 .SHELLFLAGS := -o pipefail -c
 
-.PHONY: run test build bench install clean deps test-deps fuzz crash-loop
+.PHONY: run test build bench install clean deps test-deps deb fuzz crash-loop
 
 deps:
 	@tools/need-packages.sh $(BUILD_PACKAGES)
@@ -41,7 +45,14 @@ run: build
 test: test-deps
 	cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUILLET_SANITIZE=ON >/dev/null
 	cmake --build build/test -j $(JOBS)
+	JOBS=$(JOBS) tools/make-deb.sh
 	cd build/test && ctest --output-on-failure -j $(JOBS) --timeout 600
+
+# The package is built from a copy of the tree; its compiler folder (build/deb/obj) is kept, so
+# only the first build compiles everything.
+deb: deps
+	@tools/need-packages.sh $(DEB_PACKAGES)
+	JOBS=$(JOBS) tools/make-deb.sh
 
 bench: test-deps
 	cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null

@@ -3,11 +3,8 @@
 // idle_cpu.sh.
 #include "bar/main.h"
 #include "platform/clock.h"
-#include "platform/datetime.h"
-#include "platform/fakes/fakestacking.h"
-#include "platform/fakes/fixedscreen.h"
-#include "platform/fakes/scripteddialogs.h"
 #include "reminders/remindertimer.h"
+#include "shared/fakes/fakeservices.h"
 #include "store/notekeys.h"
 #include "store/settingsstore.h"
 
@@ -47,11 +44,11 @@ void Measure(const char* what, bool todayOnly) {
     QTemporaryDir dir;
     SettingsStore store(dir.filePath(QStringLiteral("bench.ini")));
     SystemClock clock;
-    ScriptedDialogs dialogs;
-    FakeStacking stacking;
-    FixedScreen screen;
-    const DateTimeTexts dates{QLocale(QStringLiteral("en_US"))};
-    Services s{&store, &clock, &dialogs, &stacking, &screen, &dates, KdfCost::Minimal()};
+    FakeServices fakes;
+    const DateTimeTexts& dates = fakes.dates;
+    // The real clock: the records are due today and later, as seen from now.
+    Services s = fakes.For(store);
+    s.clock = &clock;
     Seed(store, dates, clock.Now().date(), todayOnly);
     Main bar(s);
     int shown = 0;

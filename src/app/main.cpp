@@ -3,7 +3,7 @@
 #include "app/remotecommands.h"
 #include "platform/commandchannel.h"
 #include "platform/singleinstance.h"
-#include "store/notekeys.h"
+#include "store/options.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -77,8 +77,7 @@ int RunBar(int argc, char** argv, quillet::SingleInstance& instance, Action firs
     quillet::Application program;
     if (first == Action::Show || first == Action::Toggle) {
         // Brought on screen however it was left, as "Show me" would, without hiding it first.
-        program.store().WriteValue(quillet::kOptions, QStringLiteral("Visible"),
-                                   QStringLiteral("True"));
+        quillet::WriteOptionSwitch(program.store(), quillet::Option::Visible, true);
     }
     program.Start();
     std::unique_ptr<quillet::CommandServer> server;

@@ -4,15 +4,15 @@
 
 namespace quillet {
 
-class LogonStartup;
+class AutorunEntry;
 class Main;
 
-// "Autorun": makes the logon start-up entry start this program, and takes it out again. The
-// command an earlier entry of that name ran is remembered in "RunStr" and written back when
+// "Autorun": makes the autorun entry start this program, and takes it out again. The command
+// an earlier entry of that name ran is remembered (Option::AutorunBefore) and written back when
 // switched off.
 class Autorun final {
 public:
-    Autorun(Main& bar, LogonStartup& startup, QString programPath);
+    Autorun(Main& bar, AutorunEntry& entry, QString programPath);
 
     // Switches on when `mnuAutorun` is unchecked, off when it is checked.
     void mnuAutorun_Click();
@@ -22,7 +22,7 @@ private:
     void SwitchOff();
 
     Main& bar_;
-    LogonStartup& startup_;
+    AutorunEntry& entry_;
     QString programPath_;
 };
 

@@ -31,6 +31,8 @@ public:
     QString ReadValue(const QString& section, const QString& key, const QString& fallback) const;
     QString ReadValue(const QString& section, const QString& key, qint64 fallback) const;
     void WriteValue(const QString& section, const QString& key, const QString& value);
+    // True when the key exists, even with an empty value.
+    bool HasKey(const QString& section, const QString& key) const;
     // Nothing when the section is empty or missing.
     std::optional<int> CountKeys(const QString& section) const;
     // False when the key did not exist.
@@ -42,7 +44,6 @@ public:
     bool Commit();
     bool HasPendingChanges() const { return dirty_; }
     int CommitCount() const { return commits_; }
-    QString FilePath() const { return path_; }
 
     // Set when the file on disk could not be read at load: it was moved aside to this path and
     // the store started empty. While it cannot be moved (a read-only folder) this is the file's

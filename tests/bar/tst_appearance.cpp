@@ -240,15 +240,18 @@ private slots:
         }
     }
 
-    // A colour option the repaint needs cannot be read: the command stops, nothing is stored.
-    void anUnreadableColourStopsTheCommand() {
+    // A colour option the repaint needs cannot be read: it counts as its default, and the
+    // command goes on.
+    void anUnreadableColourCountsAsItsDefault() {
         BarRig rig;
         LoadThreeStyles(rig);
         rig.store().WriteValue(kOptions, QStringLiteral("NTC"), QStringLiteral("cyan"));
         rig.dialogs.colours << QColor(0, 128, 0);
         rig.bar().mnuNBC->trigger();
-        QCOMPARE(Read(rig, "NBC"), QStringLiteral("<none>"));
-        QCOMPARE(rig.bar().Panel(1)->BackColor(), QColor(0, 0, 160));
+        QCOMPARE(Read(rig, "NBC"), QString::number(0x008000));
+        QCOMPARE(Read(rig, "NTC"), QStringLiteral("cyan"));
+        QCOMPARE(rig.bar().Panel(1)->BackColor(), QColor(0, 128, 0));
+        QCOMPARE(rig.bar().Panel(1)->ForeColor(), QColor(0, 255, 255));
     }
 
     void borderToggles() {

@@ -13,7 +13,7 @@ using quillet::test::DesktopRig;
 namespace {
 
 QString EntryPath() {
-    return XdgAutostart::EntryPath();
+    return XdgAutorunEntry::EntryPath();
 }
 
 QString ReadEntry() {
@@ -102,7 +102,7 @@ private slots:
         QCOMPARE(r.Option("Run"), QStringLiteral("1"));
         QCOMPARE(r.Option("RunStr"), remembered);
         QCOMPARE(ExecLine(), on);
-        QCOMPARE(r.startup.ReadCommand(), QStringLiteral("/opt/quillet/bin/quillet"));
+        QCOMPARE(r.autorunEntry.ReadCommand(), QStringLiteral("/opt/quillet/bin/quillet"));
         QCOMPARE(Complaints(), QString());
 
         Click(r);
@@ -194,8 +194,8 @@ private slots:
     }
 
     void aCommandWithALineBreakIsNotWritten() {
-        XdgAutostart startup;
-        QVERIFY(!startup.WriteCommand(QStringLiteral("a\nHidden=true")));
+        XdgAutorunEntry entry;
+        QVERIFY(!entry.WriteCommand(QStringLiteral("a\nHidden=true")));
         QVERIFY(!QFile::exists(EntryPath()));
     }
 };

@@ -2,8 +2,8 @@
 
 // A seeded random run of what a user does, through the real windows, beside a model of what
 // the store must hold; shared by the model test and the crash-loop workload.
-#include "editing/editingrig.h"
-#include "editing/editrig.h"
+#include "editing/commandrig.h"
+#include "editing/editorrig.h"
 #include "reminders/remindertimer.h"
 #include "shared/appstate.h"
 #include "store/notekeys.h"
@@ -108,7 +108,7 @@ public:
     static QString CheckStore(SettingsStore& s);
 
 private:
-    EditRig rig_;
+    CommandRig rig_;
     QRandomGenerator rng_;
     Steps steps_;
     QList<ModelNote> model_;

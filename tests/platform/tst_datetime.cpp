@@ -45,12 +45,12 @@ class EnvironmentGuard final {
 public:
     explicit EnvironmentGuard(std::initializer_list<const char*> names) {
         for (const char* name : names) {
-            m_saved.append({name, qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name))
-                                                                  : std::nullopt});
+            saved_.append({name, qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name))
+                                                                 : std::nullopt});
         }
     }
     ~EnvironmentGuard() {
-        for (const auto& [name, value] : m_saved) {
+        for (const auto& [name, value] : saved_) {
             Set(name, value);
         }
     }
@@ -63,7 +63,7 @@ public:
     }
 
 private:
-    QList<std::pair<const char*, std::optional<QByteArray>>> m_saved;
+    QList<std::pair<const char*, std::optional<QByteArray>>> saved_;
 };
 
 // A null QByteArray in a table row means "unset", an empty one "set to nothing".

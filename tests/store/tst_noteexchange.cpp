@@ -131,7 +131,8 @@ private slots:
         QString problem;
         const auto notes = ReadImportFiles({folder}, &problem);
         QVERIFY2(notes, qPrintable(problem));
-        SettingsStore into(Fresh("into.ini"));
+        const QString intoPath = Fresh("into.ini");
+        SettingsStore into(intoPath);
         const ExchangeOutcome in = AppendImportedNotes(into, *notes);
         QVERIFY2(in.ok, qPrintable(in.message));
         QCOMPARE(in.firstNote, 1);
@@ -141,7 +142,7 @@ private slots:
         QCOMPARE(into.ReadValue(kTimes, NoteKey(0), QStringLiteral("missing")), QString());
         // And through the disk, as a later start reads it.
         QVERIFY(into.Commit());
-        SettingsStore reread(into.FilePath());
+        SettingsStore reread(intoPath);
         QCOMPARE(Of(reread), Of(from));
     }
 

@@ -26,7 +26,7 @@ public:
     void PollTray();
     // The wait for a notification area is over.
     void TrayWaitOver();
-
+    // Hidden by "Hide me" (or a start stored as hidden) and not brought back since.
     bool IsHidden() const { return hidden_; }
 
     // How often the notification area is looked for, and how long a hidden bar waits for one.

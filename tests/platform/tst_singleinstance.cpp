@@ -135,6 +135,7 @@ private slots:
         QTemporaryDir dir;
         QTemporaryDir tmp;
         const QString folder = dir.filePath(QStringLiteral("Quillet"));
+        const bool hadTmp = qEnvironmentVariableIsSet("TMPDIR");
         const QByteArray oldTmp = qgetenv("TMPDIR");
         qputenv("TMPDIR", tmp.path().toUtf8());
         qunsetenv("XDG_RUNTIME_DIR");
@@ -145,7 +146,11 @@ private slots:
         qputenv("XDG_RUNTIME_DIR", dir.path().toUtf8());
         SingleInstance second(folder);
         QCOMPARE(second.TryAcquire(), Outcome::Busy);
-        qputenv("TMPDIR", oldTmp);
+        if (hadTmp) {
+            qputenv("TMPDIR", oldTmp);
+        } else {
+            qunsetenv("TMPDIR");
+        }
     }
 
     void unsafeFoldersAreRefused_data() {

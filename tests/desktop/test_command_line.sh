@@ -111,7 +111,9 @@ check "--new reaches the bar" "$?" 0
 editor=$(wait_window Note) || fail "no editor after --new ($out)"
 if [ -n "$editor" ]; then
     settle "$editor"
-    xdotool windowactivate --sync "$editor" 2>/dev/null
+    # A shortcut's command runs from no window: the editor must take the keyboard by itself.
+    wait_for 100 test "$(xdotool getactivewindow 2>/dev/null)" == "$editor" \
+        && echo "ok: the editor has the keyboard" || fail "the editor is not the active window"
     xdotool type --delay 20 "from the shortcut"
     read -r ex ey _ _ < <(frame_geometry "$editor")
     xdotool mousemove $((ex + 3 + 72)) $((ey + 3 + 212)) click 1

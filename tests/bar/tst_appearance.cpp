@@ -1,6 +1,7 @@
 #include "bar/artwork.h"
 #include "store/notekeys.h"
 #include "support/barrig.h"
+#include "support/lockednote.h"
 
 #include <QAction>
 #include <QFile>
@@ -9,6 +10,7 @@
 
 using namespace quillet;
 using quillet::test::BarRig;
+using quillet::test::SeedLockedNote;
 
 namespace {
 
@@ -51,9 +53,8 @@ void LoadThreeStyles(BarRig& rig) {
     SettingsStore& s = rig.store();
     s.WriteValue(kNotes, NoteKey(1), QStringLiteral("Dentist"));
     s.WriteValue(kNotes, NoteKey(2), QStringLiteral("Dinner"));
-    s.WriteValue(kNotes, NoteKey(3), QStringLiteral("secret"));
+    SeedLockedNote(s, 3, QStringLiteral("pw"), QStringLiteral("secret"));
     s.WriteValue(kTimes, NoteKey(1), QStringLiteral("12/24/2026 18:30:00, 002"));
-    s.WriteValue(kOptions, NoteKey(3), QStringLiteral("verifier"));
     rig.Load();
 }
 

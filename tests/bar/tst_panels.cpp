@@ -1,6 +1,7 @@
 #include "bar/artwork.h"
 #include "store/notekeys.h"
 #include "support/barrig.h"
+#include "support/lockednote.h"
 
 #include <QAction>
 #include <QToolButton>
@@ -8,6 +9,7 @@
 
 using namespace quillet;
 using quillet::test::BarRig;
+using quillet::test::SeedLockedNote;
 
 namespace {
 
@@ -75,9 +77,8 @@ private slots:
         SettingsStore& s = rig.store();
         s.WriteValue(kNotes, NoteKey(1), QStringLiteral("Dentist"));
         s.WriteValue(kNotes, NoteKey(2), QStringLiteral("Dinner"));
-        s.WriteValue(kNotes, NoteKey(3), QStringLiteral("sealed"));
+        SeedLockedNote(s, 3, QStringLiteral("pw"), QStringLiteral("sealed"));
         s.WriteValue(kTimes, NoteKey(1), QStringLiteral("12/24/2026 18:30:00, 002"));
-        s.WriteValue(kOptions, NoteKey(3), QStringLiteral("verifier"));
         rig.Load();
         Main& bar = rig.bar();
         QCOMPARE(bar.PanelCount(), 4);

@@ -438,9 +438,9 @@ private:
         const int seconds = int(rng_.bounded(120));
         step_ = QStringLiteral("%1 s pass").arg(seconds);
         rig_.rig.clock.AdvanceMs(qint64(seconds) * 1000 + rng_.bounded(1000));
-        const int windows = Reminders().size();
+        const qsizetype windows = Reminders().size();
         timer_->tmr_Timer();
-        fired_ += Reminders().size() - windows;
+        fired_ += int(Reminders().size() - windows);
     }
 
     QList<TextForm*> Reminders() {

@@ -24,7 +24,7 @@ private slots:
             // The kill is timed from the writer's first commit, not from its start: a loaded
             // machine can take longer to start a process than any fixed delay allows.
             QVERIFY(writer.waitForReadyRead(60000));
-            QThread::usleep(rng.bounded(20000));
+            QThread::usleep(rng.bounded(20000u));
             writer.kill();
             QVERIFY(writer.waitForFinished());
 

@@ -12,20 +12,6 @@ run=${QUILLET_DESKTOP_RUN_DIR:-/tmp}
 export LC_ALL=en_US.UTF-8
 q() { ASAN_OPTIONS=detect_leaks=0 "$QUILLET_BIN" "$@"; }
 
-# Waits (up to 20 s) for a child to end by itself; its exit status goes to $status.
-ended() {
-    local pid=$1
-    status="still running"
-    for _ in $(seq 400); do
-        if ! kill -0 "$pid" 2>/dev/null; then
-            wait "$pid"
-            status=$?
-            return 0
-        fi
-        sleep 0.05
-    done
-}
-
 # What a folder and the store in it look like: names, sizes, times and contents.
 fingerprint() { (cd "$1" && ls -la --time-style=+%s.%N && cat ./*.ini 2>/dev/null) | md5sum; }
 
@@ -76,14 +62,13 @@ chown nobody "$planted/quillet.lock" "$planted/runtime-root" 2>/dev/null
 before=$(fingerprint "$XDG_CONFIG_HOME/Quillet")
 for session in "XDG_RUNTIME_DIR=$run/runtime-b" "-u XDG_RUNTIME_DIR TMPDIR=$planted"; do
     # shellcheck disable=SC2086 # the session is a list of env arguments
-    env $session ASAN_OPTIONS=detect_leaks=0 "$QUILLET_BIN" >"$profile/second.log" 2>&1 &
-    ended $!
-    check "$session: a second plain start ends by itself, well" "$status" 0
+    # A second bar that stayed would be stopped after 20 s (status 124).
+    env $session ASAN_OPTIONS=detect_leaks=0 timeout 20 "$QUILLET_BIN" >"$profile/second.log" 2>&1
+    check "$session: a second plain start ends by itself, well" "$?" 0
     check "$session: it printed nothing" "$(cat "$profile/second.log")" ""
     check "$session: it touched nothing" "$(fingerprint "$XDG_CONFIG_HOME/Quillet")" "$before"
     check "$session: one bar" "$(xdotool search --onlyvisible --name '^Notes$' | wc -l)" 1
 done
-for p in $(pgrep -f "^$QUILLET_BIN\$"); do [ "$p" != "$quillet_pid" ] && kill "$p"; done
 
 # --- --toggle from session B', --show from session C: the hidden bar comes back
 out=$(env -u XDG_RUNTIME_DIR TMPDIR="$planted" "$QUILLET_BIN" --toggle 2>&1)

@@ -17,7 +17,8 @@ FORMAT_PACKAGES := clang-format-14
 # The package: dpkg-buildpackage with debhelper, lintian; its checks: appstreamcli, man, lexgrog.
 DEB_PACKAGES   := build-essential dpkg-dev debhelper lintian appstream man-db
 TEST_PACKAGES  := xvfb xauth openbox trayer xdotool x11-utils imagemagick desktop-file-utils \
-                  $(FORMAT_PACKAGES) $(DEB_PACKAGES)
+                  dbus at-spi2-core python3-pyatspi fonts-ipafont-gothic $(FORMAT_PACKAGES) \
+                  $(DEB_PACKAGES)
 FUZZ_PACKAGES  := clang libclang-rt-14-dev
 # Empty: every target fuzz/CMakeLists.txt lists.
 FUZZ_TARGETS ?=

@@ -1,6 +1,7 @@
 #include "app/application.h"
 
 #include "editing/notesave.h"
+#include "platform/focusreturn.h"
 #include "store/notekeys.h"
 
 #include <QAction>
@@ -20,6 +21,9 @@ Application::Application(const QString& storePath)
     d.programPath = QCoreApplication::applicationFilePath();
     desktop_ = std::make_unique<DesktopIntegration>(*main_, d);
     commands_ = std::make_unique<Commands>(*main_);
+    unsaved_ = store_.UnsavedCopies();
+    QObject::connect(&signals_, &TerminationSignals::received, main_.get(),
+                     [this](int) { EndOnSignal(); });
 }
 
 Application::~Application() {
@@ -30,6 +34,7 @@ Application::~Application() {
 }
 
 void Application::Start() {
+    ReturnFocusOnClose();
     // Taskbars read this when the window is mapped, so it must be set before the first show.
     SetSkipTaskbar(main_.get());
     ShowAfterLoad(*main_, main_->Form_Load());
@@ -42,6 +47,38 @@ void ShowAfterLoad(Main& bar, Main::StartEnd end) {
     }
 }
 
+void Application::EndOnSignal() {
+    endingOnSignal_ = true;
+    if (!store_.Commit()) {
+        store_.WriteUnsavedCopy();
+    }
+    main_->endProcess();
+    endingOnSignal_ = false;
+}
+
+void Application::ReportUnsavedCopies() {
+    if (unsaved_.isEmpty()) {
+        return;
+    }
+    QStringList quoted;
+    for (const QString& path : unsaved_) {
+        quoted << u'"' + path + u'"';
+    }
+    // Never loaded by itself: the store may have moved on since, and only the user can say
+    // which of the two holds what they want.
+    dialogs_.MessageBox(
+        main_.get(),
+        QStringLiteral("Quillet was ended while your latest changes could not be saved, and kept "
+                       "them in %1. They have not been loaded: to use them, end Quillet and "
+                       "copy %2 over \"%3\".")
+            .arg(quoted.join(QLatin1String(", ")),
+                 unsaved_.size() == 1 ? QStringLiteral("that file")
+                                      : QStringLiteral("the last of these files, the newest,"),
+                 store_.FilePath()),
+        Dialogs::Icon::Stop, Dialogs::Buttons::Ok);
+    unsaved_.clear();
+}
+
 void Application::ReportStoreProblems() {
     if (!store_.SetAsidePath().isEmpty()) {
         dialogs_.MessageBox(main_.get(),
@@ -51,9 +88,14 @@ void Application::ReportStoreProblems() {
                                 .arg(store_.LoadProblem(), store_.SetAsidePath()),
                             Dialogs::Icon::Stop, Dialogs::Buttons::Ok);
     }
-    // Tell the user once per run of failures, not at every command.
+    ReportUnsavedCopies();
+    // Tell the user once per run of failures, not at every command. An exit under way has a
+    // question of its own, and a signal's end has nobody to tell.
     QObject::connect(
         &store_, &SettingsStore::commitFailed, main_.get(), [this](const QString& why) {
+            if (main_->IsExiting() || endingOnSignal_) {
+                return;
+            }
             dialogs_.MessageBox(main_.get(),
                                 QStringLiteral("Changes cannot be saved: %1. Quillet keeps working "
                                                "and saves them as soon as it can.")

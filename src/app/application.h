@@ -10,6 +10,7 @@
 #include "platform/links.h"
 #include "platform/screen.h"
 #include "platform/stacking.h"
+#include "platform/termsignals.h"
 #include "platform/trayicon.h"
 #include "platform/uptime.h"
 #include "shared/services.h"
@@ -46,8 +47,14 @@ public:
     // Adds the notes of the files after the last one, with their panels.
     ExchangeOutcome ImportNotesFrom(const QStringList& files);
 
+    // The end that SIGTERM, SIGHUP and SIGINT ask for, where nobody can answer a question:
+    // saves, or when that fails keeps the changes in a copy the next start tells about, and
+    // ends the process.
+    void EndOnSignal();
+
 private:
     void ReportStoreProblems();
+    void ReportUnsavedCopies();
 
     SystemClock clock_;
     SystemDialogs dialogs_;
@@ -62,6 +69,10 @@ private:
     std::unique_ptr<Main> main_;
     std::unique_ptr<DesktopIntegration> desktop_;
     std::unique_ptr<Commands> commands_;
+    // Copies of changes an earlier run could not save, found before this run wrote anything.
+    QStringList unsaved_;
+    bool endingOnSignal_ = false;
+    TerminationSignals signals_;
 };
 
 // Finishes showing a bar after its Form_Load: a start that ended before the slide-in shows the

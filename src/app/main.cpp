@@ -2,6 +2,7 @@
 #include "app/commandline.h"
 #include "app/remotecommands.h"
 #include "platform/commandchannel.h"
+#include "platform/nodumps.h"
 #include "platform/singleinstance.h"
 #include "store/options.h"
 
@@ -199,6 +200,8 @@ int RunPlainStart(int argc, char** argv) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Before anything is read: no dump of this process may ever hold a note or a password.
+    quillet::ForbidMemoryDumps();
     const CommandLine command = quillet::ParseCommandLine(Arguments(argc, argv));
     switch (command.action) {
     case Action::Help:

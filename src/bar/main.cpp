@@ -3,6 +3,7 @@
 #include "bar/artwork.h"
 #include "bar/motion.h"
 #include "platform/clock.h"
+#include "platform/dialogs.h"
 #include "platform/screen.h"
 #include "platform/stacking.h"
 #include "platform/twips.h"
@@ -53,6 +54,7 @@ Main::Main(const Services& services, QWidget* parent)
     setupTemplatePanel();
     setupMenus();
     setupMouse();
+    setupKeyboard();
 }
 
 Main::~Main() = default;
@@ -338,10 +340,38 @@ void Main::mnuHide_Click() {
 }
 
 void Main::mnuExit_Click() {
+    // An Exit from the tray menu while the question below is open is the same exit.
+    if (exiting_) {
+        return;
+    }
+    exiting_ = true;
+    // Every change is stored when made and normally on disk already; a disk that refused it
+    // must not lose it silently now that there is no later to save it in.
+    const bool saved = SaveBeforeExit();
     SlideOut();
-    // Every change is already stored when made; this only makes sure it reached the disk.
-    services_.store->Commit();
+    // The slide delivers events; whatever they changed goes to disk too.
+    if (saved) {
+        SaveBeforeExit();
+    }
     endProcess();
+    exiting_ = false;
+}
+
+bool Main::SaveBeforeExit() {
+    SettingsStore& store = *services_.store;
+    while (!store.Commit()) {
+        const QString text =
+            QStringLiteral("Changes cannot be saved: %1. If Quillet ends now, they are lost. "
+                           "Choose Retry once the disk can take them again, or Exit Anyway to "
+                           "end without them.")
+                .arg(store.CommitProblem());
+        if (services_.dialogs->MessageBox(this, text, Dialogs::Icon::Stop,
+                                          Dialogs::Buttons::RetryOrExit) !=
+            Dialogs::Answer::Retry) {
+            return false;
+        }
+    }
+    return true;
 }
 
 void Main::changeEvent(QEvent* event) {

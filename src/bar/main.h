@@ -74,6 +74,10 @@ public:
     void up_MouseDown();
     void up_MouseUp();
     void mnuDes_Click();
+    // Moves the strip by about `twips` (down when positive) with the arrows' steps and within
+    // their limits: what the wheel and the keyboard scroll with. Turns that come while it moves
+    // add to the way still to go.
+    void ScrollBy(int twips);
     // True while an arrow is held.
     bool ScrollActive = false;
     void SetMotionPlayer(std::unique_ptr<MotionPlayer> player);
@@ -85,6 +89,12 @@ public:
     void pic_Click(int n);
     void pic_DblClick(int n);
     static void PopUpAt(QMenu* menu, QPoint globalPos);
+
+    // The keyboard: the Menu key or Shift+F10 opens the bar menu at the bar, or the note menu of
+    // the panel that has the focus; the arrow keys move the focus between panels; Enter and
+    // Space read the focused note; Esc takes the focus off the panels.
+    NotePanel* FocusedPanel() const;
+    void FocusPanel(int n);
 
     // Appearance options.
     void mnuAOT_Click();
@@ -104,8 +114,13 @@ public:
     void mnuHide_Click();
     // The hide command proper, given by the desktop integration that owns the tray icon.
     std::function<void()> hideCommand;
-    // Slides the bar out and ends the process; returns only when a test replaced endProcess.
+    // Saves, slides the bar out and ends the process; returns only when a test replaced
+    // endProcess. When the save fails the user chooses between trying again and ending
+    // without the changes.
     void mnuExit_Click();
+    // From the first Exit on: later ones, and the store's own report of a failed save, leave
+    // the matter to the exit under way.
+    bool IsExiting() const { return exiting_; }
     // How the process ends; tests replace it so they survive an exit.
     std::function<void()> endProcess;
 
@@ -162,16 +177,25 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
+    // True once every change is on disk; false when the user chose to end without them.
+    bool SaveBeforeExit();
     void setupWindow();
     void setupControls();
     void setupMenus();
     void setupTemplatePanel();
     void setupMouse();
+    void setupKeyboard();
+    void OpenMenuFromKeyboard();
+    void MovePanelFocus(int pressed);
+    void EnsureVisible(const NotePanel* panel);
     void PanelPressed(int n, QMouseEvent* event) override;
     void PanelClicked(int n) override;
     void PanelDoubleClicked(int n) override;
+    void PanelMenuRequested(int n) override;
     void WatchRepaints();
     void ApplyWindowGeometry();
     void SlideOnScreen();
@@ -189,6 +213,12 @@ private:
     PictureFileCache wallpapers_;
     std::unique_ptr<MotionPlayer> player_;
     bool watchingRepaints_ = false;
+    bool exiting_ = false;
+    // The wheel's way still to go, in twips, and what it turned that makes no whole twip yet
+    // (in 120ths of a twip).
+    int wheelTwips_ = 0;
+    int wheelRest_ = 0;
+    bool wheelMoving_ = false;
     int leftTwips_ = 0;
     int heightTwips_ = 3195 + 420;
     // The top of `down`, read at every new panel; also its "topTwips" property.

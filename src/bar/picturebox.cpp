@@ -2,8 +2,11 @@
 
 #include "platform/twips.h"
 
+#include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTextBoundaryFinder>
+#include <QWheelEvent>
 
 namespace quillet {
 
@@ -147,8 +150,48 @@ QRect PictureBox::Place(const QImage& picture, int xTwips, int yTwips) {
     return QRect(at + InteriorPx().topLeft(), picture.size());
 }
 
-void PictureBox::Print(const QString& text) {
-    Append({QImage(), QPoint(), text, fore_, font()});
+namespace {
+
+// The line as far as it fits into `room` pixels, cut only between characters.
+QString FitLine(const QString& line, const QFontMetrics& fm, int room) {
+    if (fm.horizontalAdvance(line) <= room) {
+        return line;
+    }
+    const QString dots = QStringLiteral("...");
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, line);
+    qsizetype kept = 0;
+    for (qsizetype end = finder.toNextBoundary(); end > 0; end = finder.toNextBoundary()) {
+        if (fm.horizontalAdvance(line.left(end) + dots) > room) {
+            break;
+        }
+        kept = end;
+    }
+    // Not even one character and the dots: as many whole characters as fit, without dots.
+    if (kept == 0) {
+        finder.toStart();
+        for (qsizetype end = finder.toNextBoundary(); end > 0; end = finder.toNextBoundary()) {
+            if (fm.horizontalAdvance(line.left(end)) > room) {
+                break;
+            }
+            kept = end;
+        }
+        return line.left(kept);
+    }
+    return line.left(kept) + dots;
+}
+
+} // namespace
+
+void PictureBox::Print(const QString& text, int rightTwips) {
+    QString flat = text;
+    flat.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    const int room = rightTwips < 0 ? InteriorPx().width() : TwipsToPx(rightTwips);
+    const QFontMetrics fm(font());
+    QStringList lines = flat.split(u'\n');
+    for (QString& line : lines) {
+        line = FitLine(line, fm, room);
+    }
+    Append({QImage(), QPoint(), lines.join(u'\n'), fore_, font()});
     update();
 }
 
@@ -168,9 +211,7 @@ void PictureBox::Render(QPainter& p, const QRect& area) const {
         p.setPen(s.colour);
         const QFontMetrics fm(s.font);
         int y = fm.ascent();
-        QString flat = s.text;
-        flat.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-        for (const QString& line : flat.split(u'\n')) {
+        for (const QString& line : s.text.split(u'\n')) {
             p.drawText(0, y, line);
             y += fm.height();
         }
@@ -236,6 +277,21 @@ void PictureBox::mouseDoubleClickEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) {
         DoubleClicked();
     }
+}
+
+} // namespace quillet
+
+namespace quillet {
+
+void PictureBox::wheelEvent(QWheelEvent* event) {
+    QWidget* top = window();
+    if (top == this) {
+        QWidget::wheelEvent(event);
+        return;
+    }
+    // Handed to the window itself rather than left to travel up the parents, which Qt does
+    // only for some of the events it delivers.
+    QCoreApplication::sendEvent(top, event);
 }
 
 } // namespace quillet

@@ -5,6 +5,7 @@
 #include "store/settingsstore.h"
 
 #include <QAction>
+#include <QToolButton>
 
 namespace quillet {
 
@@ -97,6 +98,39 @@ void Main::Scroll(int stepTwips, std::function<bool()> atLimit) {
         Loop([this, atLimit] { return ScrollActive && !atLimit(); },
              [this, stepTwips] { pic_bg->SetTopTwipsDeferred(StripTop() + stepTwips); }));
     player_->Play(std::move(m));
+}
+
+void Main::ScrollBy(int twips) {
+    // The arrows show when the panels do not fit; without them there is nothing to scroll to.
+    if (up->isHidden() || twips == 0) {
+        return;
+    }
+    wheelTwips_ += twips;
+    if (wheelMoving_) {
+        return;
+    }
+    wheelMoving_ = true;
+    Motion m;
+    m.render = [this] { RenderMotion(); };
+    m.phases.push_back(Loop(
+        [this] {
+            // The limits of the arrows: down stops with the strip's bottom 500 twips down, up
+            // once the strip's top has passed 0.
+            const bool atLimit =
+                wheelTwips_ < 0 ? StripTop() <= kScrollFloor - StripHeight() : StripTop() > 0;
+            if (atLimit) {
+                wheelTwips_ = 0;
+            }
+            return wheelTwips_ != 0;
+        },
+        [this] {
+            // The arrows' steps: one twip at a time up the strip, two down it.
+            const int step = wheelTwips_ < 0 ? -1 : 2;
+            pic_bg->SetTopTwipsDeferred(StripTop() + step);
+            wheelTwips_ = wheelTwips_ < 0 ? wheelTwips_ + 1 : qMax(0, wheelTwips_ - 2);
+        }));
+    player_->Play(std::move(m));
+    wheelMoving_ = false;
 }
 
 void Main::down_MouseDown() {

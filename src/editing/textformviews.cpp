@@ -28,7 +28,7 @@ void TextForm::SetUpNewNoteView(int newPanel) {
     newNote_ = true;
     gone_ = false;
 
-    cmdOk->setDefault(false);
+    SetOkDefault(false);
     cmdOk->setText(QStringLiteral("Ok"));
     Label1->setText(QStringLiteral("Enter the text, please!"));
     Label1->adjustSize();
@@ -48,7 +48,7 @@ void TextForm::SetUpEditView(int note, const QString& text) {
     gone_ = note <= 0;
 
     txt->SetText(text);
-    cmdOk->setDefault(false);
+    SetOkDefault(false);
     cmdOk->setText(QStringLiteral("Save"));
     cmdCan->show();
     Label1->setText(QStringLiteral("Edit the note..."));
@@ -71,7 +71,7 @@ void TextForm::SetUpReadView(const QString& text) {
     txt->SetText(text);
     cmdOk->setText(QStringLiteral("Close"));
     okIsCancel_ = true;
-    cmdOk->setDefault(true);
+    SetOkDefault(true);
     Place(cmdOk, {1200, 1800, 1455, 375});
     Label1->setText(QString());
     Label1->adjustSize();
@@ -90,7 +90,7 @@ void TextForm::SetUpReminderView(const QString& text) {
 
     cmdOk->setText(QStringLiteral("Close"));
     okIsCancel_ = true;
-    cmdOk->setDefault(true);
+    SetOkDefault(true);
     const QDateTime now = services().clock->Now();
     Label1->setText(QStringLiteral("Today is: ") + services().dates->ShortDate(now.date()) +
                     QStringLiteral(", ") + services().dates->TimeText(now.time()));

@@ -3,6 +3,7 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QStringList>
 
 namespace quillet {
@@ -15,9 +16,15 @@ Dialogs::Answer SystemDialogs::MessageBox(QWidget* parent, const QString& text, 
                                           Buttons buttons) {
     QMessageBox box(icon == Icon::Stop ? QMessageBox::Critical : QMessageBox::Question, kTitle,
                     text, QMessageBox::NoButton, parent);
+    QPushButton* exitAnyway = nullptr;
     if (buttons == Buttons::Ok) {
         box.setStandardButtons(QMessageBox::Ok);
         box.setDefaultButton(QMessageBox::Ok);
+    } else if (buttons == Buttons::RetryOrExit) {
+        QPushButton* retry = box.addButton(QStringLiteral("Retry"), QMessageBox::AcceptRole);
+        exitAnyway = box.addButton(QStringLiteral("Exit Anyway"), QMessageBox::DestructiveRole);
+        box.setDefaultButton(retry);
+        box.setEscapeButton(retry);
     } else {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
         box.setDefaultButton(QMessageBox::No);
@@ -28,6 +35,9 @@ Dialogs::Answer SystemDialogs::MessageBox(QWidget* parent, const QString& text, 
     const int result = box.exec();
     if (buttons == Buttons::Ok) {
         return Answer::Ok;
+    }
+    if (buttons == Buttons::RetryOrExit) {
+        return box.clickedButton() == exitAnyway ? Answer::ExitAnyway : Answer::Retry;
     }
     return result == QMessageBox::Yes ? Answer::Yes : Answer::No;
 }

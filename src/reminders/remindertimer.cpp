@@ -150,7 +150,12 @@ bool ReminderTimer::Fire(int k, const QString& record) {
     }
     bool isNumber = false;
     const int n = key.toInt(&isNumber);
-    show_(isNumber ? n : 0, text);
+    // A reminder pops up by itself, with nobody there to give a password: a locked note shows
+    // that it is locked, never its text nor its sealed form.
+    const bool locked = !store.ReadValue(kOptions, key).isEmpty();
+    show_(isNumber ? n : 0,
+          locked ? QStringLiteral("This note is locked. Read it from the bar with its password.")
+                 : text);
     RemoveReminderRecord(store, k);
     if (isNumber) {
         main_.RepaintPanel(n);

@@ -7,6 +7,7 @@
 #include <QStandardPaths>
 #include <QTimer>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -67,6 +68,32 @@ bool MakePrivateFolder(const QString& dir) {
     return true;
 }
 
+constexpr auto kUnsavedInfix = ".unsaved-";
+
+// A file of the user's alone under a name nobody held before, never through a link: the
+// content is written, flushed and closed before the file counts as written.
+bool WriteNewPrivateFile(const QString& path, const QByteArray& bytes) {
+    const QByteArray name = QFile::encodeName(path);
+    const int fd =
+        ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        return false;
+    }
+    bool ok = ::fchmod(fd, 0600) == 0 && WriteAll(fd, bytes) && ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    if (!ok) {
+        ::unlink(name.constData());
+        return false;
+    }
+    const int dfd = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(),
+                           O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
+    }
+    return true;
+}
+
 } // namespace
 
 SettingsStore::SettingsStore(QString filePath, QObject* parent)
@@ -96,6 +123,7 @@ void SettingsStore::Load() {
     if (!file.exists()) {
         return;
     }
+    loadedModified_ = QFileInfo(path_).lastModified();
     IniParseError error;
     std::optional<IniData> parsed;
     if (file.open(QIODevice::ReadOnly)) {
@@ -226,6 +254,7 @@ bool SettingsStore::Commit() {
     }
     QString reason;
     if ((asidePending_ && !MoveAside(&reason)) || !WriteFile(IniFile::Serialize(data_), &reason)) {
+        commitProblem_ = reason;
         retry_.start();
         if (!failing_) {
             failing_ = true;
@@ -234,6 +263,7 @@ bool SettingsStore::Commit() {
         return false;
     }
     dirty_ = false;
+    commitProblem_.clear();
     ++commits_;
     retry_.stop();
     if (failing_) {
@@ -280,6 +310,60 @@ bool SettingsStore::WriteFile(const QByteArray& bytes, QString* reason) const {
         ::close(dfd);
     }
     return true;
+}
+
+QString SettingsStore::UnsavedFolder() {
+    QString base = qEnvironmentVariable("XDG_STATE_HOME");
+    if (base.isEmpty() || !QDir::isAbsolutePath(base)) {
+        base = QDir::homePath() + QLatin1String("/.local/state");
+    }
+    return base + QLatin1String("/Quillet");
+}
+
+QString SettingsStore::WriteUnsavedCopy() const {
+    const QByteArray bytes = IniFile::Serialize(data_);
+    const QString name = QFileInfo(path_).fileName() + QLatin1String(kUnsavedInfix) +
+                         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss"));
+    for (const QString& folder : {QFileInfo(path_).absolutePath(), UnsavedFolder()}) {
+        if (!MakePrivateFolder(folder)) {
+            continue;
+        }
+        // Never over an earlier copy: each may hold changes the others lack.
+        for (int n = 1; n <= 100; ++n) {
+            const QString path =
+                folder + u'/' + name + (n == 1 ? QString() : QStringLiteral("-%1").arg(n));
+            if (WriteNewPrivateFile(path, bytes)) {
+                return path;
+            }
+            if (errno != EEXIST) {
+                break;
+            }
+        }
+    }
+    return {};
+}
+
+QStringList SettingsStore::UnsavedCopies() const {
+    QFileInfoList newer;
+    const QString pattern = QFileInfo(path_).fileName() + QLatin1String(kUnsavedInfix) + u'*';
+    for (const QString& folder : {QFileInfo(path_).absolutePath(), UnsavedFolder()}) {
+        const QFileInfoList found =
+            QDir(folder).entryInfoList({pattern}, QDir::Files | QDir::Hidden, QDir::Name);
+        for (const QFileInfo& copy : found) {
+            if (!loadedModified_.isValid() || copy.lastModified() > loadedModified_) {
+                newer.append(copy);
+            }
+        }
+    }
+    // Oldest first: the last holds the latest changes.
+    std::stable_sort(newer.begin(), newer.end(), [](const QFileInfo& a, const QFileInfo& b) {
+        return a.lastModified() < b.lastModified();
+    });
+    QStringList copies;
+    for (const QFileInfo& copy : newer) {
+        copies.append(copy.absoluteFilePath());
+    }
+    return copies;
 }
 
 } // namespace quillet

@@ -2,8 +2,10 @@
 
 #include "store/inifile.h"
 
+#include <QDateTime>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 
 #include <optional>
@@ -43,6 +45,20 @@ public:
     // pending and are tried again at the next commit.
     bool Commit();
     bool HasPendingChanges() const { return dirty_; }
+    QString FilePath() const { return path_; }
+    // Why the last commit failed; empty after a success.
+    QString CommitProblem() const { return commitProblem_; }
+
+    // For an end nobody can answer (a signal at logout) while commits fail: writes everything
+    // the store holds to a new file, 0600, beside the store or, when that cannot be written, in
+    // UnsavedFolder(). Returns its path; empty when neither place took it. The store file itself
+    // is left as it is.
+    QString WriteUnsavedCopy() const;
+    // Such copies written after the store file was last written, as it was found at load:
+    // changes that never reached the store. Never loaded by the program; the user is told.
+    QStringList UnsavedCopies() const;
+    // $XDG_STATE_HOME/Quillet (default ~/.local/state/Quillet).
+    static QString UnsavedFolder();
     int CommitCount() const { return commits_; }
 
     // Set when the file on disk could not be read at load: it was moved aside to this path and
@@ -74,6 +90,9 @@ private:
     bool commitScheduled_ = false;
     bool failing_ = false;
     int commits_ = 0;
+    QString commitProblem_;
+    // When the store file was last written, as found at load; invalid when there was none.
+    QDateTime loadedModified_;
     QString setAside_;
     bool asidePending_ = false;
     QString loadProblem_;

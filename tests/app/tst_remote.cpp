@@ -97,8 +97,10 @@ private slots:
         Write(r.File("milk.txt"), "buy milk\n");
         Write(r.File("007.locked"),
               "[Locked note]\nVerifier=" +
-                  MakeVerifier(QStringLiteral("pw"), KdfCost::Minimal()).toLatin1() + "\nSealed=" +
+                  MakeVerifier(QStringLiteral("pw"), KdfCost::Minimal()).value().toLatin1() +
+                  "\nSealed=" +
                   SealText(QStringLiteral("pw"), QStringLiteral("secret"), KdfCost::Minimal())
+                      .value()
                       .toLatin1() +
                   "\n");
         Write(r.File("007.reminder"), "2030-12-24 18:30:00, 007\n");

@@ -17,6 +17,8 @@ finish() {
 new_profile() {
     profile=$(mktemp -d "${QUILLET_DESKTOP_RUN_DIR:-/tmp}/profile.XXXXXX")
     export XDG_CONFIG_HOME="$profile/config" XDG_RUNTIME_DIR="$profile/runtime"
+    # Where the program keeps changes it could not save: the profile's too, never the machine's.
+    export XDG_STATE_HOME="$profile/state"
     mkdir -p "$XDG_CONFIG_HOME/Quillet" "$XDG_RUNTIME_DIR"
     chmod 700 "$XDG_RUNTIME_DIR"
     store="$XDG_CONFIG_HOME/Quillet/Quillet v1.0.ini"

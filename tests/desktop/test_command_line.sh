@@ -5,7 +5,6 @@
 # and import through the running bar and without one, giving the same notes back.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/traylib.sh"
-: "${QUILLET_SEALNOTE:?QUILLET_SEALNOTE must name the note sealing helper}"
 
 run=${QUILLET_DESKTOP_RUN_DIR:-/tmp}
 # The reminder below is written as the program writes it in en_US.
@@ -36,7 +35,7 @@ mkdir -p "$XDG_CONFIG_HOME/Quillet" "$run/runtime-a" "$run/runtime-c"
 chmod 700 "$run/runtime-a" "$run/runtime-c"
 profile=$(mktemp -d "$run/profile.XXXXXX")
 store="$XDG_CONFIG_HOME/Quillet/Quillet v1.0.ini"
-{ read -r verifier; read -r sealed; } < <("$QUILLET_SEALNOTE" "pa55" "the safe's code")
+seal_note "pa55" "the safe's code"
 printf '%s\n' "[Notes]" "001=Shopping" "002=$sealed" "003=Call Anna" "[Times]" "000=" \
     "001=12/24/2030 18:30:00, 003" "[Options]" "002=$verifier" "Visible=True" >"$store"
 XDG_RUNTIME_DIR="$run/runtime-a" ASAN_OPTIONS=detect_leaks=0 "$QUILLET_BIN" >"$profile/quillet.log" 2>&1 &

@@ -512,10 +512,10 @@ private:
                 return QStringLiteral("stored as %1, not as the plain text").arg(stored.left(40));
             }
         } else {
-            if (!CheckPassword(note.password, verifier)) {
+            if (CheckPassword(note.password, verifier) != PasswordCheck::Matches) {
                 return QStringLiteral("its password does not open its lock");
             }
-            if (stored.contains(text) || OpenText(note.password, stored) != text) {
+            if (stored.contains(text) || OpenText(note.password, stored).text != text) {
                 return QStringLiteral("its sealed text is not its text, sealed");
             }
         }

@@ -2,6 +2,7 @@
 #include "editing/editorrig.h"
 #include "reminders/remindertimer.h"
 #include "store/notekeys.h"
+#include "store/secrets.h"
 
 #include <QApplication>
 
@@ -68,6 +69,39 @@ private slots:
         FlushDeletes();
         QCOMPARE(ReminderWindows(editor).size(), 1);
         QCOMPARE(rig.store().ReadValue(kNotes, NoteKey(1)), QStringLiteral("note 1"));
+    }
+
+    // A store edited or synced into holding a reminder for a locked note: the window that pops
+    // up by itself, with nobody there to give the password, shows that the note is locked and
+    // nothing of its text, neither opened nor sealed; the note stays as it was.
+    void aLockedNotesReminderShowsNoText_data() {
+        QTest::addColumn<bool>("sealed");
+        QTest::newRow("sealed text") << true;
+        QTest::newRow("text put under a lock by hand") << false;
+    }
+    void aLockedNotesReminderShowsNoText() {
+        QFETCH(bool, sealed);
+        WiredRig rig(1);
+        const QString stored = sealed ? *SealText(QStringLiteral("pw"),
+                                                  QStringLiteral("Vault 8093"), KdfCost::Minimal())
+                                      : QStringLiteral("Vault 8093");
+        rig.store().WriteValue(kNotes, NoteKey(1), stored);
+        rig.store().WriteValue(kOptions, NoteKey(1),
+                               *MakeVerifier(QStringLiteral("pw"), KdfCost::Minimal()));
+        rig.store().WriteValue(kTimes, NoteKey(1), QStringLiteral("12/22/2026 12:00:00, 001"));
+        rig.clock.Set({QDate(2026, 12, 22), QTime(12, 0, 1)});
+        rig.timer->tmr_Timer();
+
+        const QList<TextForm*> windows = ReminderWindows();
+        QCOMPARE(windows.size(), 1);
+        QCOMPARE(windows[0]->txt->toPlainText(),
+                 QStringLiteral("This note is locked. Read it from the bar with its password."));
+        QCOMPARE(windows[0]->Label1->text(), QStringLiteral("Today is: 12/22/2026, 12:00:01 PM"));
+        QCOMPARE(rig.store().ReadValue(kNotes, NoteKey(1)), stored);
+        QCOMPARE(rig.bar().Panel(1)->toolTip(), QStringLiteral("Locked"));
+        Press(windows[0]->cmdOk);
+        FlushDeletes();
+        QCOMPARE(rig.store().ReadValue(kNotes, NoteKey(1)), stored);
     }
 
     void aSavedReminderSwitchesTheTimerBackOn() {

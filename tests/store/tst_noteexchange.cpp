@@ -50,9 +50,10 @@ Contents Of(const SettingsStore& s) {
         const QString text = s.ReadValue(kNotes, NoteKey(n));
         const QString verifier = s.ReadValue(kOptions, NoteKey(n));
         c.verifiers.append(verifier.isEmpty() ? QString() : QStringLiteral("locked"));
-        c.notes.append(verifier.isEmpty()
-                           ? text
-                           : QStringLiteral("locked:") + OpenText(kPassword, text).value_or("?"));
+        c.notes.append(verifier.isEmpty() ? text : QStringLiteral("locked:") + [&] {
+            const OpenedText o = OpenText(kPassword, text);
+            return o.Opened() ? o.text : QStringLiteral("?");
+        }());
     }
     for (int j = 1; j < s.CountKeys(kTimes).value_or(0); ++j) {
         if (const QString r = s.ReadValue(kTimes, NoteKey(j)); !r.isEmpty()) {
@@ -82,8 +83,8 @@ void Seed(SettingsStore& s) {
     for (const QString& t : texts) {
         s.WriteValue(kNotes, NoteKey(++n), t);
     }
-    s.WriteValue(kNotes, NoteKey(++n), SealText(kPassword, kSecret, KdfCost::Minimal()));
-    s.WriteValue(kOptions, NoteKey(n), MakeVerifier(kPassword, KdfCost::Minimal()));
+    s.WriteValue(kNotes, NoteKey(++n), SealText(kPassword, kSecret, KdfCost::Minimal()).value());
+    s.WriteValue(kOptions, NoteKey(n), MakeVerifier(kPassword, KdfCost::Minimal()).value());
     s.WriteValue(kTimes, NoteKey(0), QString());
     s.WriteValue(kTimes, NoteKey(1), QStringLiteral("12/24/2030 18:30:00, 002"));
     s.WriteValue(kTimes, NoteKey(2), QString());
@@ -138,7 +139,8 @@ private slots:
         QCOMPARE(in.firstNote, 1);
         QCOMPARE(in.notes, 8);
         QCOMPARE(Of(into), Of(from));
-        QVERIFY(CheckPassword(kPassword, into.ReadValue(kOptions, NoteKey(8))));
+        QCOMPARE(CheckPassword(kPassword, into.ReadValue(kOptions, NoteKey(8)), KdfCost::Minimal()),
+                 PasswordCheck::Matches);
         QCOMPARE(into.ReadValue(kTimes, NoteKey(0), QStringLiteral("missing")), QString());
         // And through the disk, as a later start reads it.
         QVERIFY(into.Commit());
@@ -171,7 +173,7 @@ private slots:
         SettingsStore from(Fresh("from.ini"));
         from.WriteValue(kNotes, NoteKey(1), QStringLiteral("plain"));
         from.WriteValue(kNotes, NoteKey(2), kSecret);
-        from.WriteValue(kOptions, NoteKey(2), MakeVerifier(kPassword, KdfCost::Minimal()));
+        from.WriteValue(kOptions, NoteKey(2), MakeVerifier(kPassword, KdfCost::Minimal()).value());
         const QString folder = Fresh("export");
         const ExchangeOutcome out = ExportNotes(from, folder);
         QVERIFY(!out.ok);
@@ -222,7 +224,7 @@ private slots:
         const Contents before = Of(store);
         // Left-overs under the numbers the new notes take must not lock or remind them.
         store.WriteValue(kOptions, NoteKey(9),
-                         MakeVerifier(QStringLiteral("x"), KdfCost::Minimal()));
+                         MakeVerifier(QStringLiteral("x"), KdfCost::Minimal()).value());
         store.WriteValue(kTimes, NoteKey(4), QStringLiteral("1/1/2030 10:00:00, 009"));
         const QString a = Fresh("a.txt");
         const QString b = Fresh("b.md");
@@ -277,8 +279,9 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("why");
-        const QByteArray verifier = MakeVerifier(kPassword, KdfCost::Minimal()).toLatin1();
-        const QByteArray sealed = SealText(kPassword, kSecret, KdfCost::Minimal()).toLatin1();
+        const QByteArray verifier = MakeVerifier(kPassword, KdfCost::Minimal()).value().toLatin1();
+        const QByteArray sealed =
+            SealText(kPassword, kSecret, KdfCost::Minimal()).value().toLatin1();
         QTest::newRow("not UTF-8") << "001.txt" << QByteArray("\xff\xfe\x41") << "not UTF-8";
         QTest::newRow("a NUL byte") << "001.txt" << QByteArray("a\0b", 3) << "not UTF-8";
         QTest::newRow("too large")

@@ -136,11 +136,12 @@ int RunRequest(int argc, char** argv, const CommandLine& command) {
     const bool files = command.action == Action::Export || command.action == Action::Import;
     const QByteArray request = quillet::EncodeRequest(command);
     for (int attempt = 0; attempt < kReachTries; ++attempt) {
-        const auto asked =
-            quillet::CommandClient::Ask(instance.Folder(), request, files ? -1 : 5000, [] {
-                Say(QStringLiteral("Quillet is busy (a window of it waits for an answer); the "
-                                   "request goes on when it is free."));
-            });
+        // No limit on the wait: a request waits in the bar while one of its windows waits for
+        // the user, and is carried out then; giving up earlier would call it failed.
+        const auto asked = quillet::CommandClient::Ask(instance.Folder(), request, -1, [] {
+            Say(QStringLiteral("Quillet is busy (a window of it waits for an answer); the "
+                               "request goes on when it is free."));
+        });
         if (asked.outcome == quillet::CommandClient::Outcome::Answered) {
             const auto answer = quillet::DecodeAnswer(asked.answer);
             if (!answer) {

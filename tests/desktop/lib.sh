@@ -21,6 +21,10 @@ new_profile() {
     export XDG_STATE_HOME="$profile/state"
     mkdir -p "$XDG_CONFIG_HOME/Quillet" "$XDG_RUNTIME_DIR"
     chmod 700 "$XDG_RUNTIME_DIR"
+    # The desktop's Qt colour settings (QUILLET_PALETTE of xsession.sh) belong to every user.
+    if [ -d "${QUILLET_DESKTOP_RUN_DIR:-}/qt6ct" ]; then
+        cp -r "$QUILLET_DESKTOP_RUN_DIR/qt6ct" "$XDG_CONFIG_HOME/"
+    fi
     store="$XDG_CONFIG_HOME/Quillet/Quillet v1.0.ini"
 }
 
@@ -29,8 +33,9 @@ start_quillet() {
     quillet_pid=$!
 }
 
+# Only while it still runs: once it ended, its number may be another process's.
 stop_quillet() {
-    kill "$quillet_pid" 2>/dev/null
+    jobs -rp | grep -qx "$quillet_pid" && kill "$quillet_pid" 2>/dev/null
     wait "$quillet_pid" 2>/dev/null
 }
 

@@ -706,9 +706,10 @@ private:
                 note.text = QStringLiteral("<a lock no known password opens>");
                 for (const QString& pw : passwords) {
                     if (CheckPassword(pw, lock) == PasswordCheck::Matches) {
-                        OpenedText opened = OpenText(pw, value);
-                        note = {(opened.Opened() ? opened.text
-                                                 : QStringLiteral("<a seal that does not open>"))
+                        const OpenedText opened = OpenText(pw, value);
+                        note = {QString(opened.Opened()
+                                            ? opened.text
+                                            : QStringLiteral("<a seal that does not open>"))
                                     .replace(QStringLiteral("\r\n"), QStringLiteral("\n")),
                                 pw};
                         break;
@@ -788,10 +789,8 @@ private:
                 ModelNote n{QStringLiteral("o%1 by the other program").arg(++counter_), {}};
                 if (locked) {
                     n.password = RandomPassword();
-                    options[NoteKey(count + 1)] =
-                        MakeVerifier(n.password, KdfCost::Minimal()).value_or(QString());
-                    notes[NoteKey(count + 1)] =
-                        SealText(n.password, n.text, KdfCost::Minimal()).value_or(QString());
+                    options[NoteKey(count + 1)] = *MakeVerifier(n.password, KdfCost::Minimal());
+                    notes[NoteKey(count + 1)] = *SealText(n.password, n.text, KdfCost::Minimal());
                 } else {
                     notes[NoteKey(count + 1)] = n.text;
                 }

@@ -73,10 +73,18 @@ int main(int argc, char** argv) {
         Kill(pid);
         return 1;
     }
-    RunTool({"xdotool", "mousemove", std::to_string(at->first), std::to_string(at->second), "click",
-             "1"});
+    // On a busy machine the bar may still be settling into its place at the first click: a few
+    // more clicks, each given its time.
     std::optional<XWatch::Mapped> prompt;
-    while ((prompt = x.NextMapped(5s)) && x.Title(prompt->client) != "Password") {
+    for (int click = 0; click < 4 && !prompt; ++click) {
+        const auto where = x.ToScreen(bar->client, 25, 28);
+        if (!where) {
+            break;
+        }
+        RunTool({"xdotool", "mousemove", std::to_string(where->first),
+                 std::to_string(where->second), "click", "1"});
+        while ((prompt = x.NextMapped(5s)) && x.Title(prompt->client) != "Password") {
+        }
     }
     if (!prompt) {
         std::fprintf(stderr, "no password prompt after a click on the locked panel\n");

@@ -45,6 +45,24 @@ std::optional<qsizetype> EndOfFirstCharacters(const QString& text, int count) {
     }
 }
 
+// The note's text with its runs of blanks and line breaks made one space, cut after `count`
+// characters with "...". Only as much of the start is made one line as the cut needs: a note of
+// megabytes is not copied whole for a hundred characters of it. Making a start one line gives
+// the start of the whole made one line, but for its end; a cut before that end holds.
+QString SaidOnOneLine(const QString& text, int count) {
+    for (qsizetype head = 8 * qsizetype(count); head < text.size(); head *= 8) {
+        const QString said = QStringView(text).left(head).toString().simplified();
+        if (const auto end = EndOfFirstCharacters(said, count); end && *end < said.size()) {
+            return said.left(*end) + QStringLiteral("...");
+        }
+    }
+    QString said = text.simplified();
+    if (const auto end = EndOfFirstCharacters(said, count)) {
+        said = said.left(*end) + QStringLiteral("...");
+    }
+    return said;
+}
+
 } // namespace
 
 QString PanelName(int n, PanelStyle style, const QString& text) {
@@ -53,11 +71,8 @@ QString PanelName(int n, PanelStyle style, const QString& text) {
         return note + QStringLiteral("locked");
     }
     // The whole note on one line, up to a long sentence's worth.
-    QString said = text.simplified();
     constexpr int kSaid = 100;
-    if (const auto end = EndOfFirstCharacters(said, kSaid)) {
-        said = said.left(*end) + QStringLiteral("...");
-    }
+    QString said = SaidOnOneLine(text, kSaid);
     if (said.isEmpty()) {
         said = QStringLiteral("empty");
     }

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace quillet {
 
@@ -155,6 +156,24 @@ QRect PictureBox::Place(const QImage& picture, int xTwips, int yTwips) {
 
 namespace {
 
+// The longest of the first `ends.size()` cuts for which `fits` holds, 0 when none does. The
+// width of a line's start grows with it, so a halving search finds the cut: measuring every
+// start in turn shapes the line once per character, and a bar of 999 panels did that for each
+// caption before it could show.
+template <typename Fits> qsizetype LongestFitting(const std::vector<qsizetype>& ends, Fits fits) {
+    size_t low = 0;
+    size_t high = ends.size();
+    while (low < high) {
+        const size_t mid = low + (high - low) / 2;
+        if (fits(ends[mid])) {
+            low = mid + 1;
+        } else {
+            high = mid;
+        }
+    }
+    return low == 0 ? 0 : ends[low - 1];
+}
+
 // The line as far as it fits into `room` pixels, cut only between characters.
 QString FitLine(const QString& line, const QFontMetrics& fm, int room) {
     if (fm.horizontalAdvance(line) <= room) {
@@ -162,23 +181,16 @@ QString FitLine(const QString& line, const QFontMetrics& fm, int room) {
     }
     const QString dots = QStringLiteral("...");
     QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, line);
-    qsizetype kept = 0;
+    std::vector<qsizetype> ends;
     for (qsizetype end = finder.toNextBoundary(); end > 0; end = finder.toNextBoundary()) {
-        if (fm.horizontalAdvance(line.left(end) + dots) > room) {
-            break;
-        }
-        kept = end;
+        ends.push_back(end);
     }
+    const qsizetype kept = LongestFitting(
+        ends, [&](qsizetype end) { return fm.horizontalAdvance(line.left(end) + dots) <= room; });
     // Not even one character and the dots: as many whole characters as fit, without dots.
     if (kept == 0) {
-        finder.toStart();
-        for (qsizetype end = finder.toNextBoundary(); end > 0; end = finder.toNextBoundary()) {
-            if (fm.horizontalAdvance(line.left(end)) > room) {
-                break;
-            }
-            kept = end;
-        }
-        return line.left(kept);
+        return line.left(LongestFitting(
+            ends, [&](qsizetype end) { return fm.horizontalAdvance(line.left(end)) <= room; }));
     }
     return line.left(kept) + dots;
 }

@@ -40,6 +40,17 @@ private slots:
                                << "Note 1: empty";
         QTest::newRow("long") << QString(300, u'x') << "plain"
                               << QStringLiteral("Note 1: ") + QString(100, u'x') + "...";
+        // Long notes are made one line only as far as the name needs: wherever the runs of
+        // blanks fall, the name is what the whole note made one line starts with.
+        QTest::newRow("long, runs of blanks")
+            << QStringLiteral("ab \r\n\t  ").repeated(500) << "plain"
+            << QStringLiteral("Note 1: ") + QStringLiteral("ab ").repeated(33) + "a...";
+        QTest::newRow("long, blanks first")
+            << QString(799, u' ') + QString(3000, u'x') << "plain"
+            << QStringLiteral("Note 1: ") + QString(100, u'x') + "...";
+        QTest::newRow("a hundred between long blanks")
+            << QString(5000, u' ') + QString(100, u'x') + QString(5000, u'\n') << "plain"
+            << QStringLiteral("Note 1: ") + QString(100, u'x');
     }
     void panelsAreNamedAfterTheirNotes() {
         QFETCH(QString, text);

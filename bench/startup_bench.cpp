@@ -11,7 +11,9 @@
 #include "store/settingsstore.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <cstdio>
 #include <thread>
@@ -65,7 +67,18 @@ QString LongText() {
 // `notes` of -1: one note of kTextBytes.
 void SeedStore(const Profile& profile, int notes) {
     const QString path = QString::fromStdString(profile.StorePath());
-    QFile::remove(path);
+    // Every start finds only what its row put there: a journal, a lock or a copy the last row's
+    // killed program left would make the next start another one (a stale journal is kept aside
+    // and told about, which is no empty start).
+    const QDir folder = QFileInfo(path).dir();
+    for (const QFileInfo& e : folder.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                                   QDir::NoDotAndDotDot)) {
+        if (e.isDir() && !e.isSymLink()) {
+            QDir(e.filePath()).removeRecursively();
+        } else {
+            QFile::remove(e.filePath());
+        }
+    }
     if (notes == 0) {
         return;
     }

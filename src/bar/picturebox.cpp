@@ -201,12 +201,7 @@ void PictureBox::Print(const QString& text, int rightTwips) {
     QString flat = text;
     flat.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     const int room = rightTwips < 0 ? InteriorPx().width() : TwipsToPx(rightTwips);
-    const QFontMetrics fm(font());
-    QStringList lines = flat.split(u'\n');
-    for (QString& line : lines) {
-        line = FitLine(line, fm, room);
-    }
-    Append({QImage(), QPoint(), lines.join(u'\n'), fore_, font()});
+    Append({QImage(), QPoint(), flat, fore_, font(), true, room, false});
     update();
 }
 
@@ -222,9 +217,17 @@ void PictureBox::Render(QPainter& p, const QRect& area) const {
             }
             continue;
         }
+        const QFontMetrics fm(s.font);
+        if (!s.fitted) {
+            QStringList lines = s.text.split(u'\n');
+            for (QString& line : lines) {
+                line = FitLine(line, fm, s.room);
+            }
+            s.text = lines.join(u'\n');
+            s.fitted = true;
+        }
         p.setFont(s.font);
         p.setPen(s.colour);
-        const QFontMetrics fm(s.font);
         int y = fm.ascent();
         for (const QString& line : s.text.split(u'\n')) {
             p.drawText(0, y, line);

@@ -80,10 +80,14 @@ private:
     struct Step {
         QImage picture; // empty for text
         QPoint at;      // pixels, inside the drawing area
-        QString text;
+        // Printed text is fitted to its room when first drawn: a bar of 999 panels shows a few
+        // dozen, and shaping the captions of the others would only delay the bar's first paint.
+        mutable QString text;
         QColor colour;
         QFont font;
         bool live = true;
+        int room = 0; // pixels
+        mutable bool fitted = true;
     };
     void Render(QPainter& p, const QRect& area) const;
     void Append(Step step);

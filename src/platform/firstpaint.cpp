@@ -1,5 +1,6 @@
 #include "platform/firstpaint.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QPointer>
 #include <QTimer>
@@ -15,14 +16,17 @@ namespace {
 class FirstPaint final : public QObject {
 public:
     FirstPaint(QWidget& window, std::function<void()> then, int latestMs)
-        : QObject(&window), then_(std::move(then)) {
-        window.installEventFilter(this);
+        : QObject(&window), window_(window), then_(std::move(then)) {
+        // The widgets inside the window may cover it whole, and then the window itself is
+        // never sent a paint: any widget of it painted is the window painted.
+        qApp->installEventFilter(this);
         QTimer::singleShot(latestMs, this, [this] { Run(); });
     }
 
 protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint && !queued_) {
+    bool eventFilter(QObject* object, QEvent* event) override {
+        if (event->type() == QEvent::Paint && !queued_ && object->isWidgetType() &&
+            static_cast<QWidget*>(object)->window() == &window_) {
             queued_ = true;
             // The window's picture is flushed after all its widgets are painted, before the
             // event loop is back: a timer of zero runs after it.
@@ -42,6 +46,7 @@ private:
         then();
     }
 
+    QWidget& window_;
     std::function<void()> then_;
     bool queued_ = false;
 };

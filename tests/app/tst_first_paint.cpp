@@ -16,15 +16,17 @@ namespace {
 class PaintWatch final : public QObject {
 public:
     PaintWatch(Application& program, QString path) : program_(program), path_(std::move(path)) {
-        program.bar().installEventFilter(this);
+        qApp->installEventFilter(this);
     }
     bool painted = false;
     bool fileAtPaint = false;
     bool aboutAtPaint = false;
 
 protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint && !painted) {
+    // Any widget of the bar painted is the bar painted: its panels and pictures may cover it.
+    bool eventFilter(QObject* object, QEvent* event) override {
+        if (event->type() == QEvent::Paint && !painted && object->isWidgetType() &&
+            static_cast<QWidget*>(object)->window() == &program_.bar()) {
             painted = true;
             fileAtPaint = QFile::exists(path_);
             aboutAtPaint = program_.desktop().about().Loaded() != nullptr;

@@ -1,6 +1,7 @@
 #include "app/application.h"
 #include "platform/nodumps.h"
 #include "platform/singleinstance.h"
+#include "platform/translations.h"
 
 #include <QApplication>
 
@@ -35,6 +36,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quillet"));
     QApplication::setQuitOnLastWindowClosed(false);
+    quillet::InstallTranslations();
 
     quillet::SingleInstance instance;
     if (!instance.TryAcquire()) {

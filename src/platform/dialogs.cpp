@@ -1,6 +1,7 @@
 #include "platform/dialogs.h"
 
 #include <QColorDialog>
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -9,8 +10,9 @@
 namespace quillet {
 
 namespace {
+// The program's name, the same in every language.
 const QString kTitle = QStringLiteral("Quillet v1.0");
-}
+} // namespace
 
 Dialogs::Answer SystemDialogs::MessageBox(QWidget* parent, const QString& text, Icon icon,
                                           Buttons buttons) {
@@ -21,8 +23,12 @@ Dialogs::Answer SystemDialogs::MessageBox(QWidget* parent, const QString& text, 
         box.setStandardButtons(QMessageBox::Ok);
         box.setDefaultButton(QMessageBox::Ok);
     } else if (buttons == Buttons::RetryOrExit) {
-        QPushButton* retry = box.addButton(QStringLiteral("Retry"), QMessageBox::AcceptRole);
-        exitAnyway = box.addButton(QStringLiteral("Exit Anyway"), QMessageBox::DestructiveRole);
+        QPushButton* retry =
+            box.addButton(QCoreApplication::translate("quillet::SystemDialogs", "Retry"),
+                          QMessageBox::AcceptRole);
+        exitAnyway =
+            box.addButton(QCoreApplication::translate("quillet::SystemDialogs", "Exit Anyway"),
+                          QMessageBox::DestructiveRole);
         box.setDefaultButton(retry);
         box.setEscapeButton(retry);
     } else {

@@ -33,7 +33,7 @@
     </message>
     <message>
         <source>Your notes stay on this computer, in your own settings file.</source>
-        <translation>Ihre Notizen bleiben auf diesem Rechner, in Ihrer eigenen Einstellungsdatei.</translation>
+        <translation>Ihre Notizen bleiben auf diesem Rechner, in Ihrer Einstellungsdatei.</translation>
     </message>
     <message>
         <source>Usage Statistics</source>
@@ -313,7 +313,7 @@
     </message>
     <message>
         <source>Confirm Password:</source>
-        <translation>Passwort bestätigen:</translation>
+        <translation>Bestätigen:</translation>
     </message>
     <message>
         <source>Password</source>

@@ -27,8 +27,10 @@ public:
     explicit Application(const QString& storePath = SettingsStore::DefaultPath());
     ~Application();
 
-    // Loads the bar and shows it as start-up decides.
-    void Start();
+    // Loads the bar and shows it as start-up decides. False, after telling the user why, when
+    // the store's folder must not be used: the program then ends, having read and written
+    // nothing.
+    bool Start();
     Main& bar() { return *main_; }
 
     // The end that SIGTERM, SIGHUP and SIGINT ask for, where nobody can answer a question:
@@ -39,6 +41,8 @@ public:
 private:
     void ReportStoreProblems();
     void ReportUnsavedCopies();
+    void Tell(const QString& text);
+    QString WhereCopiesAre() const;
 
     SystemClock clock_;
     SystemDialogs dialogs_;

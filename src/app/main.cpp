@@ -43,6 +43,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     quillet::Application program;
-    program.Start();
+    if (!program.Start()) {
+        return 1;
+    }
     return app.exec();
 }

@@ -55,6 +55,9 @@ Main::Main(const Services& services, QWidget* parent)
     setupMenus();
     setupMouse();
     setupKeyboard();
+    if (services_.store) {
+        connect(services_.store, &SettingsStore::merged, this, &Main::RebuildFromStore);
+    }
 }
 
 Main::~Main() = default;

@@ -3,6 +3,7 @@
 #include "bar/notepanel.h"
 #include "platform/picturefile.h"
 #include "shared/services.h"
+#include "store/storecontent.h"
 
 #include <QImage>
 #include <QTimer>
@@ -44,6 +45,11 @@ public:
     void RemoveLastPanel();
     // Repaints note n's panel from the store in its current style.
     bool RepaintPanel(int n);
+    // After content from outside was merged into the store: every panel as start-up would
+    // build it from the store, the panels of notes still being written kept last, the stored
+    // look applied, and CurrentNote and whatever holds a note number (notesRenumbered) moved
+    // with their notes.
+    void RebuildFromStore(const NoteRenumbering& map);
     void pic_bg_Resize();
 
     // The number of elements of the panel array, the template included (N + 1).
@@ -172,6 +178,9 @@ signals:
     // A new note was cancelled after a delete had moved its empty panel into number n: the
     // empty note there is to be deleted like any other.
     void newNoteWithdrawn(int n);
+    // The store took in content from outside and the panels were built again: old note n is
+    // now note map.Follow(n), or gone when that is 0.
+    void notesRenumbered(const NoteRenumbering& map);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -204,6 +213,8 @@ private:
     void HoldPicture(const PicturePart& picture);
     void RecolourPanels(const std::optional<QColor>& back, const std::optional<QColor>& text);
     void RunTolerantSteps();
+    void ApplyStoredLook();
+    void DropLastPanel();
     StartEnd RunStoppingSteps();
 
     Services services_;

@@ -6,8 +6,9 @@
                                  sources go (`make translations`)
   tools/translations.py check    fails when a catalogue is not what `update` would make of it
                                  (a text of the sources missing, or one the sources no longer
-                                 have), when a text is unfinished or untranslated, or when a
-                                 translation loses or adds a placeholder (%1, %n) of its text
+                                 have), when a text is unfinished or untranslated, when a
+                                 translation loses or adds a placeholder (%1, %n) of its text,
+                                 or the blanks it starts or ends with
 
 Both run Qt's lupdate the same way, on a copy for the check, so nothing here depends on the
 network or the clock. --root names another tree (the check's own test uses one); --lupdate, or
@@ -99,6 +100,12 @@ def problems_of(lupdate, root, ts):
         if not any(f.strip() for f in forms) or not all(f.strip() for f in forms):
             problems.append(f"{where} has no translation")
             continue
+        # Texts put together from pieces keep their blanks at the joins.
+        edges = lambda t: (t[:len(t) - len(t.lstrip())], t[len(t.rstrip()):])
+        for form in forms:
+            if edges(form) != edges(source):
+                problems.append(f"{where}: the translation {form!r} does not start and end "
+                                f"with the blanks of its text")
         expected = set(PLACEHOLDER.findall(source))
         for form in forms:
             got = set(PLACEHOLDER.findall(form))

@@ -41,6 +41,49 @@
     </message>
 </context>
 <context>
+    <name>quillet::Application</name>
+    <message>
+        <source>Quillet cannot keep your notes in the folder &quot;%1&quot;: %2. Nothing there was read or changed. Make it a folder of your own that only you can open (for example with &quot;chmod 700&quot;), then start Quillet again.</source>
+        <translation>Quillet kann Ihre Notizen nicht im Ordner &quot;%1&quot; aufbewahren: %2. Dort wurde nichts gelesen oder geändert. Machen Sie ihn zu einem eigenen Ordner, den nur Sie öffnen können (zum Beispiel mit &quot;chmod 700&quot;), und starten Sie Quillet dann erneut.</translation>
+    </message>
+    <message>
+        <source>Quillet was ended while your latest changes could not be saved, and kept them in %1. They have not been loaded: to use them, end Quillet and copy that file over &quot;%2&quot;.</source>
+        <translation>Quillet wurde beendet, während Ihre letzten Änderungen nicht gespeichert werden konnten, und hat sie in %1 aufbewahrt. Sie wurden nicht geladen: Um sie zu verwenden, beenden Sie Quillet und kopieren Sie diese Datei über &quot;%2&quot;.</translation>
+    </message>
+    <message>
+        <source>Quillet was ended while your latest changes could not be saved, and kept them in %1. They have not been loaded: to use them, end Quillet and copy the last of these files, the newest, over &quot;%2&quot;.</source>
+        <translation>Quillet wurde beendet, während Ihre letzten Änderungen nicht gespeichert werden konnten, und hat sie in %1 aufbewahrt. Sie wurden nicht geladen: Um sie zu verwenden, beenden Sie Quillet und kopieren Sie die letzte dieser Dateien, die neueste, über &quot;%2&quot;.</translation>
+    </message>
+    <message>
+        <source> Daily copies of your notes are kept beside it, the newest as &quot;%1&quot;; to go back to one, quit Quillet and copy it over &quot;%2&quot;.</source>
+        <translation> Tägliche Kopien Ihrer Notizen liegen daneben, die neueste als &quot;%1&quot;; um zu einer davon zurückzukehren, beenden Sie Quillet und kopieren Sie sie über &quot;%2&quot;.</translation>
+    </message>
+    <message>
+        <source>Your notes file could not be read (%1). It was kept unchanged as &quot;%2&quot;; Quillet started with an empty store.</source>
+        <translation>Ihre Notizdatei konnte nicht gelesen werden (%1). Sie wurde unverändert als &quot;%2&quot; aufbewahrt; Quillet wurde ohne Notizen gestartet.</translation>
+    </message>
+    <message>
+        <source>Your notes file needed repair (%1). Every note was kept, numbered in its order with its password and reminder; the file as it was is kept as &quot;%2&quot;.</source>
+        <translation>Ihre Notizdatei musste repariert werden (%1). Jede Notiz blieb erhalten, in ihrer Reihenfolge nummeriert, mit ihrem Passwort und ihrer Erinnerung; die Datei, wie sie war, ist als &quot;%2&quot; aufbewahrt.</translation>
+    </message>
+    <message>
+        <source>Changes cannot be saved: %1. Quillet keeps working and saves them as soon as it can.</source>
+        <translation>Änderungen können nicht gespeichert werden: %1. Quillet arbeitet weiter und speichert sie, sobald es möglich ist.</translation>
+    </message>
+    <message>
+        <source>Your notes file was replaced by one that cannot be read (%1). It was kept unchanged as &quot;%2&quot;; Quillet keeps the notes it shows and saves them in its place.</source>
+        <translation>Ihre Notizdatei wurde durch eine ersetzt, die sich nicht lesen lässt (%1). Diese wurde unverändert als &quot;%2&quot; aufbewahrt; Quillet behält die angezeigten Notizen und speichert sie an ihrer Stelle.</translation>
+    </message>
+    <message>
+        <source> The file as it was is kept as &quot;%1&quot;.</source>
+        <translation> Die Datei, wie sie war, ist als &quot;%1&quot; aufbewahrt.</translation>
+    </message>
+    <message>
+        <source>Your notes file was changed by another program and needed repair (%1). Every note was kept.</source>
+        <translation>Ihre Notizdatei wurde von einem anderen Programm geändert und musste repariert werden (%1). Jede Notiz blieb erhalten.</translation>
+    </message>
+</context>
+<context>
     <name>quillet::DeleteCommands</name>
     <message>
         <source>Are you sure you want to delete all notes?</source>
@@ -55,7 +98,7 @@
     </message>
     <message>
         <source>&quot;%1&quot; cannot be used as a wallpaper: it is not a BMP, JPEG, GIF or PNG picture of at most %2 pixels a side. The bar stays as it was.</source>
-        <translation>„%1“ kann nicht als Hintergrundbild verwendet werden: Es ist kein BMP-, JPEG-, GIF- oder PNG-Bild mit höchstens %2 Pixeln Seitenlänge. Die Leiste bleibt, wie sie war.</translation>
+        <translation>&quot;%1&quot; kann nicht als Hintergrundbild verwendet werden: Es ist kein BMP-, JPEG-, GIF- oder PNG-Bild mit höchstens %2 Pixeln Seitenlänge. Die Leiste bleibt, wie sie war.</translation>
     </message>
     <message>
         <source>Notes</source>
@@ -232,6 +275,121 @@
     <message>
         <source>This note is locked. Read it from the bar with its password.</source>
         <translation>Diese Notiz ist gesperrt. Lesen Sie sie über die Leiste mit ihrem Passwort.</translation>
+    </message>
+</context>
+<context>
+    <name>quillet::SettingsStore</name>
+    <message>
+        <source>the file is not UTF-8 text</source>
+        <translation>die Datei ist kein UTF-8-Text</translation>
+    </message>
+    <message>
+        <source>a section header is malformed</source>
+        <translation>eine Abschnittsüberschrift ist fehlerhaft</translation>
+    </message>
+    <message>
+        <source>a line is neither a section nor a key</source>
+        <translation>eine Zeile ist weder ein Abschnitt noch ein Schlüssel</translation>
+    </message>
+    <message>
+        <source>a key name is malformed</source>
+        <translation>ein Schlüsselname ist fehlerhaft</translation>
+    </message>
+    <message>
+        <source>a quoted value is malformed</source>
+        <translation>ein Wert in Anführungszeichen ist fehlerhaft</translation>
+    </message>
+    <message>
+        <source>line %1: %2</source>
+        <translation>Zeile %1: %2</translation>
+    </message>
+    <message>
+        <source>the folder &quot;%1&quot; cannot be used: %2</source>
+        <translation>der Ordner &quot;%1&quot; kann nicht verwendet werden: %2</translation>
+    </message>
+    <message>
+        <source>the unreadable store file cannot be moved aside</source>
+        <translation>die unlesbare Notizdatei lässt sich nicht beiseitelegen</translation>
+    </message>
+    <message>
+        <source>cannot keep a copy of the notes file before repairing it</source>
+        <translation>vor der Reparatur lässt sich keine Kopie der Notizdatei anlegen</translation>
+    </message>
+    <message>
+        <source>a value was stored twice under one name</source>
+        <translation>ein Wert war zweimal unter demselben Namen gespeichert</translation>
+    </message>
+    <message>
+        <source>a note was stored under a name that is no number</source>
+        <translation>eine Notiz war unter einem Namen gespeichert, der keine Zahl ist</translation>
+    </message>
+    <message>
+        <source>the note numbers had gaps</source>
+        <translation>die Notiznummern hatten Lücken</translation>
+    </message>
+    <message>
+        <source>the reminder records had gaps</source>
+        <translation>die Erinnerungseinträge hatten Lücken</translation>
+    </message>
+    <message>
+        <source>a password lock belonged to no note</source>
+        <translation>eine Passwortsperre gehörte zu keiner Notiz</translation>
+    </message>
+    <message>
+        <source>cannot create the folder: %1</source>
+        <translation>der Ordner lässt sich nicht anlegen: %1</translation>
+    </message>
+    <message>
+        <source>it is a symbolic link, not a folder</source>
+        <translation>es ist eine symbolische Verknüpfung, kein Ordner</translation>
+    </message>
+    <message>
+        <source>it is not a folder</source>
+        <translation>es ist kein Ordner</translation>
+    </message>
+    <message>
+        <source>it belongs to another user</source>
+        <translation>es gehört einem anderen Benutzer</translation>
+    </message>
+    <message>
+        <source>cannot open the folder: %1</source>
+        <translation>der Ordner lässt sich nicht öffnen: %1</translation>
+    </message>
+    <message>
+        <source>other users may write to it and it cannot be made private</source>
+        <translation>andere Benutzer können hineinschreiben, und das lässt sich nicht abstellen</translation>
+    </message>
+    <message>
+        <source>it is a symbolic link, not a file</source>
+        <translation>es ist eine symbolische Verknüpfung, keine Datei</translation>
+    </message>
+    <message>
+        <source>it is a folder, not a file</source>
+        <translation>es ist ein Ordner, keine Datei</translation>
+    </message>
+    <message>
+        <source>it is a named pipe, not a file</source>
+        <translation>es ist eine benannte Pipe, keine Datei</translation>
+    </message>
+    <message>
+        <source>it is a device, not a file</source>
+        <translation>es ist ein Gerät, keine Datei</translation>
+    </message>
+    <message>
+        <source>it is a socket, not a file</source>
+        <translation>es ist ein Socket, keine Datei</translation>
+    </message>
+    <message>
+        <source>it is larger than 256 MiB</source>
+        <translation>es ist größer als 256 MiB</translation>
+    </message>
+    <message>
+        <source>cannot write the store: %1</source>
+        <translation>die Notizdatei lässt sich nicht schreiben: %1</translation>
+    </message>
+    <message>
+        <source>cannot replace the store: %1</source>
+        <translation>die Notizdatei lässt sich nicht ersetzen: %1</translation>
     </message>
 </context>
 <context>

@@ -96,6 +96,9 @@ check "a lost placeholder fails" 1 "has the placeholders [], the text ['%1']"
 sed 's|Willkommen, %1!|Willkommen, %1 %2!|' "$tree/good.ts" >"$tree/translations/quillet_de.ts"
 check "an added placeholder fails" 1 "has the placeholders ['%1', '%2'], the text ['%1']"
 
+sed 's|<translation>Hallo</translation>|<translation>Hallo </translation>|' "$tree/good.ts" >"$tree/translations/quillet_de.ts"
+check "a blank lost or added at an end fails" 1 "does not start and end with the blanks of its text"
+
 sed 's|language="de_DE"|language="fr_FR"|' "$tree/good.ts" >"$tree/translations/quillet_de.ts"
 check "a catalogue named for another language fails" 1 'says language="fr_FR"'
 

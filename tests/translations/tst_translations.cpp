@@ -14,6 +14,7 @@
 #include "platform/fakes/recordinglinks.h"
 #include "platform/translations.h"
 #include "store/notekeys.h"
+#include "store/settingsstore.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -648,6 +649,31 @@ private slots:
         Apply({{}, {}, lang, {}});
         InstallTranslations();
         QCOMPARE(AskForReal(buttons), seen);
+    }
+
+    // What the store says of a file it cannot read goes into a message box: in the same
+    // language as the box.
+    void theStoresReasonsSpeakTheLanguage_data() {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QString>("problem");
+        QTest::newRow("German") << "de_DE.UTF-8"
+                                << "Zeile 2: eine Zeile ist weder ein Abschnitt noch ein Schlüssel";
+        QTest::newRow("English") << "C.UTF-8"
+                                 << "line 2: a line is neither a section nor a key";
+    }
+    void theStoresReasonsSpeakTheLanguage() {
+        QFETCH(QString, lang);
+        QFETCH(QString, problem);
+        Apply({{}, {}, lang, {}});
+        InstallTranslations();
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Quillet v1.0.ini"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[Notes]\nno equals sign here\n");
+        file.close();
+        const SettingsStore store(path);
+        QCOMPARE(store.LoadProblem(), problem);
     }
 
 private:

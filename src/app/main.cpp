@@ -5,6 +5,7 @@
 #include "platform/nodumps.h"
 #include "platform/singleinstance.h"
 #include "store/options.h"
+#include "platform/translations.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -71,6 +72,7 @@ int RunBar(int argc, char** argv, quillet::SingleInstance& instance, Action firs
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quillet"));
     QApplication::setQuitOnLastWindowClosed(false);
+    quillet::InstallTranslations();
     if (listenFd < 0) {
         Say(QStringLiteral("%1; --show, --new and the others cannot reach this bar.")
                 .arg(instance.Problem()));

@@ -4,8 +4,8 @@
 #include "platform/commandchannel.h"
 #include "platform/nodumps.h"
 #include "platform/singleinstance.h"
-#include "store/options.h"
 #include "platform/translations.h"
+#include "store/options.h"
 
 #include <QApplication>
 #include <QCoreApplication>

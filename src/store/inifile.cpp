@@ -14,78 +14,6 @@ namespace quillet {
 
 namespace {
 
-// Returns the decoded value of a quoted text starting after the opening quote, or nothing when
-// the closing quote is missing or an escape is unknown. The value is made at its final size: a
-// note of megabytes must not leave half as much again in slack behind.
-std::optional<QString> DecodeQuoted(QStringView text) {
-    qsizetype length = 0;
-    qsizetype close = -1;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c == u'"') {
-            close = i;
-            break;
-        }
-        if (c == u'\\') {
-            if (i + 1 >= text.size()) {
-                return std::nullopt;
-            }
-            i += text[i + 1] == u'x' ? 3 : 1;
-        }
-        ++length;
-    }
-    // Only blanks may follow the closing quote.
-    if (close < 0 || !text.mid(close + 1).trimmed().isEmpty()) {
-        return std::nullopt;
-    }
-    QString out(length, Qt::Uninitialized);
-    char16_t* o = reinterpret_cast<char16_t*>(out.data());
-    qsizetype i = 0;
-    while (i < close) {
-        const char16_t c = text[i].unicode();
-        if (c != u'\\') {
-            *o++ = c;
-            ++i;
-            continue;
-        }
-        const QChar e = text[i + 1];
-        i += 2;
-        switch (e.unicode()) {
-        case u'n':
-            *o++ = u'\n';
-            break;
-        case u'r':
-            *o++ = u'\r';
-            break;
-        case u't':
-            *o++ = u'\t';
-            break;
-        case u'\\':
-            *o++ = u'\\';
-            break;
-        case u'"':
-            *o++ = u'"';
-            break;
-        case u'x': {
-            if (i + 2 > close) {
-                return std::nullopt;
-            }
-            bool ok = false;
-            const uint code = text.mid(i, 2).toUInt(&ok, 16);
-            if (!ok) {
-                return std::nullopt;
-            }
-            *o++ = char16_t(code);
-            i += 2;
-            break;
-        }
-        default:
-            return std::nullopt;
-        }
-    }
-    return out;
-}
-
 bool IsValidName(QStringView name) {
     if (name.isEmpty()) {
         return false;
@@ -137,6 +65,147 @@ qsizetype Plain(quint64 mask) {
     } else {
         return qsizetype(__builtin_clzll(mask) / 8);
     }
+}
+
+// Where the next quote or backslash is in p[from, to): `to` when there is none. A note's
+// text is scanned eight units at a time: most of it needs no escape.
+qsizetype NextQuoteOrEscape(const char16_t* p, qsizetype from, qsizetype to) {
+    qsizetype i = from;
+    while (to - i >= kBlock) {
+        Units u;
+        std::memcpy(&u, p + i, sizeof u);
+        const Flags flags = __builtin_convertvector((u == u'"') | (u == u'\\'), Flags);
+        quint64 mask;
+        std::memcpy(&mask, &flags, sizeof mask);
+        if (mask != 0) {
+            return i + Plain(mask);
+        }
+        i += kBlock;
+    }
+    while (i < to && p[i] != u'"' && p[i] != u'\\') {
+        ++i;
+    }
+    return i;
+}
+
+// The length of the value a quoted text holds (`text` starts after the opening quote), where its
+// closing quote is, or nothing when the quote is missing, or more than blanks follow it.
+std::optional<std::pair<qsizetype, qsizetype>> MeasureQuoted(QStringView text) {
+    const char16_t* const p = text.utf16();
+    const qsizetype n = text.size();
+    qsizetype length = 0;
+    qsizetype close = -1;
+    for (qsizetype i = 0; i < n;) {
+        const qsizetype at = NextQuoteOrEscape(p, i, n);
+        length += at - i;
+        if (at >= n) {
+            break;
+        }
+        if (p[at] == u'"') {
+            close = at;
+            break;
+        }
+        if (at + 1 >= n) {
+            return std::nullopt;
+        }
+        i = at + (p[at + 1] == u'x' ? 4 : 2);
+        ++length;
+    }
+    // Only blanks may follow the closing quote.
+    if (close < 0 || !text.mid(close + 1).trimmed().isEmpty()) {
+        return std::nullopt;
+    }
+    return std::pair{length, close};
+}
+
+// Writes the value of p[0, close) with its escapes undone into `o`, which may be `p` itself: a
+// value is never longer than its quoted text. False when an escape is unknown.
+bool Unquote(const char16_t* p, qsizetype close, char16_t* o) {
+    qsizetype i = 0;
+    while (i < close) {
+        const qsizetype at = NextQuoteOrEscape(p, i, close);
+        std::memmove(o, p + i, size_t(at - i) * sizeof *p);
+        o += at - i;
+        i = at;
+        if (i >= close) {
+            break;
+        }
+        const char16_t e = p[i + 1];
+        i += 2;
+        switch (e) {
+        case u'n':
+            *o++ = u'\n';
+            break;
+        case u'r':
+            *o++ = u'\r';
+            break;
+        case u't':
+            *o++ = u'\t';
+            break;
+        case u'\\':
+            *o++ = u'\\';
+            break;
+        case u'"':
+            *o++ = u'"';
+            break;
+        case u'x': {
+            if (i + 2 > close) {
+                return false;
+            }
+            bool ok = false;
+            const uint code = QStringView(p + i, 2).toUInt(&ok, 16);
+            if (!ok) {
+                return false;
+            }
+            *o++ = char16_t(code);
+            i += 2;
+            break;
+        }
+        default:
+            return false;
+        }
+    }
+    return true;
+}
+
+// Returns the decoded value of a quoted text starting after the opening quote, or nothing when
+// the closing quote is missing or an escape is unknown. The value is made at its final size: a
+// note of megabytes must not leave half as much again in slack behind. The runs between
+// escapes are counted and copied whole.
+std::optional<QString> DecodeQuoted(QStringView text) {
+    const auto measured = MeasureQuoted(text);
+    if (!measured) {
+        return std::nullopt;
+    }
+    QString out(measured->first, Qt::Uninitialized);
+    if (!Unquote(text.utf16(), measured->second, reinterpret_cast<char16_t*>(out.data()))) {
+        return std::nullopt;
+    }
+    return out;
+}
+
+// A value is kept for the whole run: one decoded with room to spare (a text of letters beyond
+// ASCII takes fewer units than its bytes) is copied at its size instead.
+QString Fitted(QString text) {
+    if (text.capacity() - text.size() > text.size() / 8 + 64) {
+        return QString(text.constData(), text.size());
+    }
+    return text;
+}
+
+// The same, undone in the text's own buffer: a long value read from the file is decoded once
+// and not copied again.
+std::optional<QString> DecodeQuotedInPlace(QString text) {
+    const auto measured = MeasureQuoted(text);
+    if (!measured) {
+        return std::nullopt;
+    }
+    char16_t* const data = reinterpret_cast<char16_t*>(text.data());
+    if (!Unquote(data, measured->second, data)) {
+        return std::nullopt;
+    }
+    text.truncate(measured->first);
+    return Fitted(std::move(text));
 }
 
 bool IsHigh(char16_t c) {
@@ -376,6 +445,9 @@ namespace {
 
 // Walks the lines of a file, telling `onSection` each header and `onEntry` each key and value.
 // Nothing when a line cannot be read; `error` then says which and why.
+// Lines from this long are read as a key and a long value.
+constexpr qsizetype kLongLine = 4096;
+
 template <typename OnSection, typename OnEntry>
 bool Walk(const QByteArray& bytes, IniParseError* error, OnSection onSection, OnEntry onEntry) {
     auto fail = [error](int line, const char* reason) {
@@ -384,20 +456,63 @@ bool Walk(const QByteArray& bytes, IniParseError* error, OnSection onSection, On
         }
         return false;
     };
-    QStringDecoder decoder(QStringDecoder::Utf8);
-    const QString text = decoder.decode(bytes);
-    if (decoder.hasError()) {
+    QByteArrayView all(bytes);
+    if (!all.isValidUtf8()) {
         return fail(0, QT_TRANSLATE_NOOP("quillet::SettingsStore", "the file is not UTF-8 text"));
     }
+    // A mark of UTF-8 at the start of the file is no text of it.
+    if (all.startsWith("\xef\xbb\xbf")) {
+        all = all.sliced(3);
+    }
+    // Line by line from the file's bytes: the file is never held again as UTF-16 beside them.
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringConverter::Flag::Stateless |
+                                                     QStringConverter::Flag::ConvertInitialBom);
     QString section;
     bool inSection = false;
     int lineNo = 0;
-    for (QStringView raw : QStringView(text).split(u'\n')) {
+    for (qsizetype at = 0; at <= all.size();) {
+        const qsizetype nl = all.indexOf('\n', at);
+        QByteArrayView raw = all.sliced(at, (nl < 0 ? all.size() : nl) - at);
+        at = nl < 0 ? all.size() + 1 : nl + 1;
         ++lineNo;
-        QStringView line = raw;
-        if (line.endsWith(u'\r')) {
-            line.chop(1);
+        if (raw.endsWith('\r')) {
+            raw.chop(1);
         }
+        // A long line is a long value: only its key is decoded apart, and the value from the
+        // bytes straight into its own text, so that a note of megabytes is not made twice.
+        const qsizetype eqByte =
+            raw.size() >= kLongLine ? raw.first(kLongLine).indexOf('=') : qsizetype(-1);
+        if (eqByte >= 0) {
+            const QString head = QString(decoder.decode(raw.first(eqByte)));
+            const QStringView key = QStringView(head).trimmed();
+            if (!key.startsWith(u';') && !key.startsWith(u'#') && !key.startsWith(u'[')) {
+                if (!inSection) {
+                    return fail(lineNo, QT_TRANSLATE_NOOP("quillet::SettingsStore",
+                                                          "a line is neither a section nor a key"));
+                }
+                if (!IsValidName(key)) {
+                    return fail(lineNo, QT_TRANSLATE_NOOP("quillet::SettingsStore",
+                                                          "a key name is malformed"));
+                }
+                // As DecodeValue reads it.
+                QByteArrayView rest = raw.sliced(eqByte + 1);
+                while (!rest.isEmpty() && (rest.front() == ' ' || rest.front() == '\t')) {
+                    rest = rest.sliced(1);
+                }
+                std::optional<QString> value =
+                    rest.startsWith('"')
+                        ? DecodeQuotedInPlace(QString(decoder.decode(rest.sliced(1))))
+                        : std::optional<QString>(Fitted(QString(decoder.decode(rest)).trimmed()));
+                if (!value) {
+                    return fail(lineNo, QT_TRANSLATE_NOOP("quillet::SettingsStore",
+                                                          "a quoted value is malformed"));
+                }
+                onEntry(section, key.toString(), std::move(*value), lineNo);
+                continue;
+            }
+        }
+        const QString text = QString(decoder.decode(raw));
+        const QStringView line(text);
         const QStringView trimmed = line.trimmed();
         if (trimmed.isEmpty() || trimmed.startsWith(u';') || trimmed.startsWith(u'#')) {
             continue;
@@ -424,8 +539,8 @@ bool Walk(const QByteArray& bytes, IniParseError* error, OnSection onSection, On
         }
         auto decoded = IniFile::DecodeValue(line.mid(eq + 1));
         if (!decoded) {
-            return fail(lineNo, QT_TRANSLATE_NOOP("quillet::SettingsStore",
-                                                  "a quoted value is malformed"));
+            return fail(lineNo,
+                        QT_TRANSLATE_NOOP("quillet::SettingsStore", "a quoted value is malformed"));
         }
         onEntry(section, key.toString(), std::move(*decoded), lineNo);
     }

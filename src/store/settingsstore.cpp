@@ -676,7 +676,9 @@ QStringList SettingsStore::UnsavedCopies() const {
         const QFileInfoList found =
             QDir(folder).entryInfoList({pattern}, QDir::Files | QDir::Hidden, QDir::Name);
         for (const QFileInfo& copy : found) {
-            if (!loadedModified_.isValid() || copy.lastModified() > loadedModified_) {
+            // The system stamps files by a clock of a few milliseconds: a copy kept while the
+            // file was read may carry the file's own moment.
+            if (!loadedModified_.isValid() || copy.lastModified() >= loadedModified_) {
                 newer.append(copy);
             }
         }

@@ -62,6 +62,12 @@ QStringList AwkwardValues() {
     values << QString() << QStringLiteral("  padded  ") << QStringLiteral("\"quoted\" start")
            << QStringLiteral("12/24/2099 18:30:00, 003") << QStringLiteral("Grüße, 日本語 ✓ 😀")
            << QString(5000, u'x') + QStringLiteral("\r\nend");
+    // Lines of more than a few kilobytes are read another way: every special at both ends.
+    for (const QString& special : specials) {
+        values << QString(4100, u'x') + special + QStringLiteral("tail")
+               << special + QString(4100, u'y') << QString(4100, u'z') + special;
+    }
+    values << QStringLiteral("日本語").repeated(3000) << QStringLiteral("  ") + QString(5000, u'b');
     return values;
 }
 
@@ -109,6 +115,56 @@ private slots:
         // And each alone, as the journal writes it.
         for (const QString& v : values) {
             QCOMPARE(IniFile::DecodeValue(QString::fromUtf8(IniFile::ValueBytes(v))), v);
+        }
+    }
+
+    // A long line reads as the same line would if it were short: comments, headers, keys and
+    // values alike, and what is malformed in it is refused for the same reason.
+    void longLinesReadAsShortOnes_data() {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("value"); // of [S] k; "-" for none
+        QTest::addColumn<QString>("problem");
+        const QByteArray x(5000, 'x');
+        const QString xs(5000, u'x');
+        QTest::newRow("bare, blanks around") << "[S]\r\n k\t = " + x + "  \r\n" << xs << QString();
+        QTest::newRow("quoted") << "[S]\nk= \"" + x + "\\r\\n\\\"\\x01\"  \n"
+                                << xs + QStringLiteral("\r\n\"") + QChar(1) << QString();
+        QTest::newRow("letters beyond ASCII")
+            << "[S]\nk=" + QStringLiteral("日本").repeated(3000).toUtf8()
+            << QStringLiteral("日本").repeated(3000) << QString();
+        QTest::newRow("mark of UTF-8 first") << "\xef\xbb\xbf[S]\nk=" + x << xs << QString();
+        QTest::newRow("comment") << "[S]\n; k=" + x + "\nk=1" << QStringLiteral("1") << QString();
+        QTest::newRow("hash comment") << "[S]\n  # k=" + x << QStringLiteral("-") << QString();
+        QTest::newRow("header with an equals sign")
+            << "[S" + x + "=]\n"
+            << QStringLiteral("-") << QStringLiteral("a section header is malformed");
+        QTest::newRow("before any section")
+            << "k=" + x + "\n[S]\n"
+            << QStringLiteral("-") << QStringLiteral("a line is neither a section nor a key");
+        QTest::newRow("no key") << "[S]\n  =" + x << QStringLiteral("-")
+                                << QStringLiteral("a key name is malformed");
+        QTest::newRow("key with a bracket")
+            << "[S]\nk]=" + x << QStringLiteral("-") << QStringLiteral("a key name is malformed");
+        QTest::newRow("quote not closed") << "[S]\nk=\"" + x << QStringLiteral("-")
+                                          << QStringLiteral("a quoted value is malformed");
+        QTest::newRow("more after the quote") << "[S]\nk=\"" + x + "\" more" << QStringLiteral("-")
+                                              << QStringLiteral("a quoted value is malformed");
+        QTest::newRow("unknown escape") << "[S]\nk=\"" + x + "\\q\"" << QStringLiteral("-")
+                                        << QStringLiteral("a quoted value is malformed");
+        QTest::newRow("not UTF-8") << "[S]\nk=" + x + "\xff" << QStringLiteral("-")
+                                   << QStringLiteral("the file is not UTF-8 text");
+    }
+    void longLinesReadAsShortOnes() {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, value);
+        QFETCH(QString, problem);
+        IniParseError error;
+        const auto data = IniFile::Parse(file, &error);
+        QCOMPARE(data ? QString() : error.reason, problem);
+        if (data) {
+            const auto s = data->constFind(QStringLiteral("S"));
+            const bool has = s != data->cend() && s->contains(QStringLiteral("k"));
+            QCOMPARE(has ? s->value(QStringLiteral("k")) : QStringLiteral("-"), value);
         }
     }
 

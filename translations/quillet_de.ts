@@ -37,7 +37,7 @@
     </message>
     <message>
         <source>Free software, GNU GPL 3 or later. Your notes stay on this computer.</source>
-        <translation>Freie Software, GNU GPL 3 oder neuer. Ihre Notizen bleiben auf diesem Computer.</translation>
+        <translation>Freie Software, GNU GPL 3 oder neuer. Ihre Notizen bleiben hier.</translation>
     </message>
 </context>
 <context>

@@ -272,7 +272,7 @@ const Texts kEnglish = {
      "Pictures (*.bmp; *.jpg; *.jpeg; *.gif; *.png)|*.bmp; *.jpg; *.jpeg; *.gif; *.png"},
     {"about", "Qui|llet v1.0|Programming by:|The Quillet developers|Quillet HomePage:|README.md|"
               "Special Thanks to:|The Qt Project|You, for writing notes|Close|"
-              "Your notes stay on this computer, in your own settings file."},
+              "Free software, GNU GPL 3 or later. Your notes stay on this computer."},
     {"statistics", "Usage Statistics|You have been using Quillet v1.0 now for 10 days.|"
                    "Quillet v1.0 has been executed 25 times.|Usage total time: 2:05 [h:mm].|"
                    "Linux was started since \n3 hours 1 minutes."},
@@ -309,7 +309,7 @@ const Texts kGerman = {
      "Bilder (*.bmp; *.jpg; *.jpeg; *.gif; *.png)|*.bmp; *.jpg; *.jpeg; *.gif; *.png"},
     {"about", "Qui|llet v1.0|Programmierung:|Die Quillet-Entwickler|Quillet-Homepage:|README.md|"
               "Besonderer Dank an:|The Qt Project|Sie, für Ihre Notizen|Schließen|"
-              "Ihre Notizen bleiben auf diesem Rechner, in Ihrer Einstellungsdatei."},
+              "Freie Software, GNU GPL 3 oder neuer. Ihre Notizen bleiben hier."},
     {"statistics", "Nutzungsstatistik|Sie verwenden Quillet v1.0 jetzt seit 10 Tagen.|"
                    "Quillet v1.0 wurde 25-mal ausgeführt.|Gesamte Nutzungsdauer: 2:05 [h:mm].|"
                    "Linux läuft seit \n3 Stunden 1 Minute."},

@@ -128,13 +128,16 @@ QString UsageText() {
     QCommandLineParser parser;
     o.AddTo(parser);
     // The parser names the program by the path it was started with, or by a placeholder before
-    // there is an application object; the usage names the command a user types. Its first line
-    // ("Usage: ...") is in the user's language.
+    // there is an application object, in its first line ("Usage: %1", in the user's language);
+    // the usage names the command a user types.
     QString text = parser.helpText();
     const QString started = QCoreApplication::instance() ? QCoreApplication::arguments().value(0)
                                                          : QStringLiteral("<executable_name>");
-    const qsizetype at = started.isEmpty() ? -1 : text.indexOf(started);
-    if (at >= 0 && at < text.indexOf(u'\n')) {
+    // Qt's own text, from Qt's catalogue: not a literal, so that it stays out of the program's.
+    const char* const qtUsage = "Usage: %1";
+    const QString usage = QCommandLineParser::tr(qtUsage);
+    const qsizetype at = usage.indexOf(QLatin1String("%1"));
+    if (at >= 0 && !started.isEmpty() && text.startsWith(usage.left(at) + started)) {
         text.replace(at, started.size(), QLatin1String("quillet"));
     }
     return text;

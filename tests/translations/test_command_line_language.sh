@@ -65,6 +65,16 @@ for entry in "${cases[@]}"; do
         fi
     done
 done
+# The usage names the command a user types, whatever the program was started as: a name that
+# is part of the words before it too.
+for lang in de_DE.UTF-8 en_US.UTF-8 C; do
+    wanted="Usage: quillet [options] [files...]"
+    [ "$lang" = de_DE.UTF-8 ] && wanted="Aufruf: quillet [Optionen] [Dateien...]"
+    got=$(env -u LC_ALL -u LC_MESSAGES -u LANGUAGE -u DISPLAY LANG="$lang" \
+        ASAN_OPTIONS=detect_leaks=0 bash -c 'exec -a u "$0" --help' "$quillet" | head -1)
+    [ "$got" = "$wanted" ] && echo "ok: started as u, the usage under $lang" \
+        || fail "started as u, under $lang: got '$got', wanted '$wanted'"
+done
 [ -e "$home/elsewhere/Quillet v1.0.ini" ] && fail "a store was made through the link"
 ls "$home"/config-*/Quillet/*.ini >/dev/null 2>&1 && fail "a refused import wrote a store"
 

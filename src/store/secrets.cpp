@@ -264,17 +264,19 @@ OpenedText OpenText(const QString& password, const QString& sealed, KdfCost limi
     return opened;
 }
 
+// Only a text held here alone is wiped: one shared with another holder is still that holder's
+// (a note's text is also the store's), and making a copy of it just to wipe the copy would cost
+// a note's size in time and memory and leave the original as it was. The last holder's release
+// of it goes through the wiping free().
 void WipeSecret(QString& secret) {
-    if (!secret.isEmpty()) {
-        secret.detach();
+    if (!secret.isEmpty() && secret.isDetached()) {
         sodium_memzero(secret.data(), size_t(secret.size()) * sizeof(QChar));
     }
     secret.clear();
 }
 
 void WipeSecret(QByteArray& secret) {
-    if (!secret.isEmpty()) {
-        secret.detach();
+    if (!secret.isEmpty() && secret.isDetached()) {
         sodium_memzero(secret.data(), size_t(secret.size()));
     }
     secret.clear();

@@ -213,6 +213,12 @@ private slots:
         QString s = QStringLiteral("password");
         WipeSecret(s);
         QVERIFY(s.isEmpty());
+        // A text another holder shares stays that holder's, whole.
+        const QString held = QString::fromUtf8("a note the store still holds");
+        QString shared = held;
+        WipeSecret(shared);
+        QVERIFY(shared.isEmpty());
+        QCOMPARE(held, QStringLiteral("a note the store still holds"));
     }
 };
 

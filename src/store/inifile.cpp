@@ -292,6 +292,12 @@ char* Write(QStringView text, bool quoted, char* o, Seen* seen = nullptr) {
             *o++ = '\\';
             *o++ = 'r';
             met.escapes = true;
+            // The line break of a note is CR LF: both at once, one trip out of the fast path.
+            if (p < end && *p == u'\n') {
+                *o++ = '\\';
+                *o++ = 'n';
+                ++p;
+            }
             break;
         case u'\t':
             *o++ = '\\';

@@ -38,6 +38,19 @@ stop_quillet() {
     wait "$quillet_pid" 2>/dev/null
 }
 
+# Waits until the command succeeds (its output is dropped): wait_for <tries of 0.05 s> <command...>.
+# What a test waits for is a condition, never a time: the bound is only there so that a fault
+# ends the test; give it room for a loaded machine.
+wait_for() {
+    local tries=$1
+    shift
+    for _ in $(seq "$tries"); do
+        "$@" >/dev/null 2>&1 && return 0
+        sleep 0.05
+    done
+    return 1
+}
+
 # Waits until a window with this exact title is mapped; prints its id.
 wait_window() {
     local title=$1 id

@@ -83,6 +83,40 @@ settle() {
     done
 }
 
+# From now on, records where the window manager puts every window (the root's ConfigureNotify
+# events), so that a movement is seen however little time a loaded machine gives the test to
+# look. mark_moves NAME puts a mark into the record; frame_xs FRAME [NAME] prints the left edges
+# the frame had on screen, in order, from the start or from the mark. frame_of ID names a client's frame.
+record_moves() {
+    moves_log="$profile/moves.log"
+    stdbuf -oL xev -root -event substructure -event property >"$moves_log" 2>&1 &
+    moves_pid=$!
+    mark_moves start || fail "the record of window moves did not start"
+}
+mark_moves() {
+    local atom="_QUILLET_TEST_MARK_$1"
+    # Set until the recorder has seen it: the first may come before it listens.
+    for _ in $(seq 200); do
+        xprop -root -f "$atom" 8s -set "$atom" "$1"
+        grep -q "($atom)" "$moves_log" && return 0
+        sleep 0.05
+    done
+    return 1
+}
+frame_of() { xwininfo -id "$1" -tree | awk '/Parent window id/{print $4}'; }
+frame_xs() {
+    # Only the places it had while mapped, where it was seen.
+    awk -v frame="$1" -v mark="${2:-start}" '
+        index($0, "(_QUILLET_TEST_MARK_" mark ")") { on = 1 }
+        /^[A-Za-z]+ event/ { type = $1; next }
+        !index($0, "window " frame ",") { next }
+        type == "MapNotify" { mapped = 1 }
+        type == "UnmapNotify" { mapped = 0 }
+        on && mapped && type == "ConfigureNotify" && match($0, /, \(-?[0-9]+,/) {
+            print substr($0, RSTART + 3, RLENGTH - 4)
+        }' "$moves_log"
+}
+
 screenshot() { import -window root "$1"; }
 # Keeps a copy of a screenshot as NAME in the folder QUILLET_SHOT_DIR names, if it names one,
 # for a person to look at: keep_shot FILE NAME.

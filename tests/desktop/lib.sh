@@ -117,7 +117,29 @@ frame_xs() {
         }' "$moves_log"
 }
 
+# Succeeds once the record shows the frame unmapped after the mark (the window left the screen).
+frame_unmapped() {
+    awk -v frame="$1" -v mark="$2" '
+        index($0, "(_QUILLET_TEST_MARK_" mark ")") { on = 1 }
+        /^[A-Za-z]+ event/ { type = $1; next }
+        on && type == "UnmapNotify" && index($0, "window " frame ",") { found = 1; exit }
+        END { exit !found }' "$moves_log"
+}
+
 screenshot() { import -window root "$1"; }
+# Takes screenshots into FILE until the command (which may read FILE) succeeds: what a program
+# was told to draw reaches the screen when it next gets the processor. Up to about 15 s; the
+# checks after it read the last shot either way: wait_shot FILE <command...>.
+wait_shot() {
+    local file=$1
+    shift
+    for _ in $(seq 60); do
+        screenshot "$file"
+        "$@" >/dev/null 2>&1 && return 0
+        sleep 0.25
+    done
+    return 1
+}
 # Keeps a copy of a screenshot as NAME in the folder QUILLET_SHOT_DIR names, if it names one,
 # for a person to look at: keep_shot FILE NAME.
 keep_shot() {

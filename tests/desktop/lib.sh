@@ -62,6 +62,9 @@ wait_window() {
     return 1
 }
 
+# Succeeds while the window is the one the window manager calls active (the one keys go to).
+is_active() { [ "$(($(xprop -root _NET_ACTIVE_WINDOW | sed -n 's/.*# //p')))" -eq "$(($1))" ]; }
+
 # Outer geometry (frame included) of a client window: "x y width height".
 frame_geometry() {
     local id=$1 x y w h l r t b

@@ -62,8 +62,11 @@ wait_window() {
     return 1
 }
 
-# Succeeds while the window is the one the window manager calls active (the one keys go to).
+# Succeeds while the window is the one the window manager calls active.
 is_active() { [ "$(($(xprop -root _NET_ACTIVE_WINDOW | sed -n 's/.*# //p')))" -eq "$(($1))" ]; }
+# Succeeds while the window has the X input focus: typed keys go to it. (A window without a frame
+# of the window manager may take the focus without becoming the active window.)
+has_focus() { [ "$(($(xdotool getwindowfocus 2>/dev/null)))" -eq "$(($1))" ]; }
 
 # Outer geometry (frame included) of a client window: "x y width height".
 frame_geometry() {

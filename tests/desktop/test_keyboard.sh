@@ -82,7 +82,7 @@ ring=$(ring_dots)
 xdotool key Return
 prompt=$(wait_window Password) || { fail "Enter on panel 3 did not ask for its password"; finish; }
 settle "$prompt"
-wait_for 300 is_active "$prompt" || fail "the prompt is not the active window"
+wait_for 300 has_focus "$prompt" || fail "the prompt does not have the keyboard"
 xdotool type --delay 30 "sesame"
 xdotool key Return
 note=$(wait_window Note) || { fail "no read view of note 3"; finish; }

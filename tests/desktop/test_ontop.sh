@@ -1,6 +1,7 @@
 # "Always On Top" sets and clears _NET_WM_STATE_ABOVE on the same window, without the bar
 # leaving the screen or its place, and a restart keeps the choice.
 source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/desklib.sh"
 
 # Right-click the bar, then Options > Always On Top with the keyboard.
 toggle_on_top() {
@@ -34,7 +35,8 @@ on_top_is() { [ "$(above "$1")" == "$2" ]; }
 new_profile
 start_quillet
 id=$(wait_window Notes) || { fail "no bar window"; cat "$profile/quillet.log"; finish; }
-settle "$id"
+# On a loaded machine the program sizes its window a second time once it knows the frame.
+settle_placed "$id" || fail "the bar never came to rest"
 place=$(frame_geometry "$id")
 check "not on top at first" "$(above "$id")" 0
 
@@ -49,7 +51,7 @@ wait_for 200 grep -q '^AOT=True$' "$store" && echo "ok: AOT stored" || fail "AOT
 stop_quillet
 start_quillet
 id=$(wait_window Notes) || { fail "no bar window after the restart"; finish; }
-settle "$id"
+settle_placed "$id" || fail "the bar never came to rest"
 wait_for 200 on_top_is "$id" 1
 check "on top again after a restart" "$(above "$id")" 1
 check "still skips the taskbar" "$(net_wm_state "$id" | grep -c _NET_WM_STATE_SKIP_TASKBAR)" 1

@@ -32,8 +32,8 @@ check "no title bar or frame of the window manager" "${extents:-0,0,0,0}" "0,0,0
 screenshot "$profile/prompt.png"
 keep_shot "$profile/prompt.png" password-prompt.png
 
-# Typed keys go to the active window: the prompt must be it first.
-wait_for 300 is_active "$prompt" || fail "the prompt is not the active window"
+# Typed keys go to the window with the focus: the prompt must have it first.
+wait_for 300 has_focus "$prompt" || fail "the prompt does not have the keyboard"
 xdotool type --delay 30 "wrong"
 xdotool key Return
 box=$(wait_window "Quillet v1.0") || { fail "no message after a wrong password"; finish; }
@@ -44,7 +44,7 @@ xdotool windowactivate --sync "$box" 2>/dev/null
 xdotool key Return
 prompt=$(wait_window Password) || { fail "no fresh prompt after the message"; finish; }
 settle "$prompt"
-wait_for 300 is_active "$prompt" || fail "the fresh prompt is not the active window"
+wait_for 300 has_focus "$prompt" || fail "the fresh prompt does not have the keyboard"
 xdotool type --delay 30 "sesame"
 xdotool key Return
 note=$(wait_window Note) || { fail "no read view after the right password"; finish; }

@@ -1,12 +1,14 @@
 # The real program on a real desktop: where the bar hangs, how it stays out of the taskbar, what
 # its panels look like on screen, and that a second start leaves everything alone.
 source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/desklib.sh"
 
 # --- first start on an empty store
 new_profile
 start_quillet
 id=$(wait_window Notes) || { fail "no bar window"; cat "$profile/quillet.log"; finish; }
-settle "$id"
+# On a loaded machine the program sizes its window a second time once it knows the frame.
+settle_placed "$id" || fail "the bar never came to rest"
 read -r x y w h < <(frame_geometry "$id")
 read -r sw sh < <(xdpyinfo | awk '/dimensions:/{split($2,a,"x"); print a[1], a[2]}')
 check "outer width is 870 twips" "$w" 58
@@ -74,7 +76,7 @@ Visible=True
 INI
 start_quillet
 id=$(wait_window Notes) || { fail "no bar window"; finish; }
-settle "$id"
+settle_placed "$id" || fail "the bar never came to rest"
 wait_still "$id" || fail "the bar kept moving"
 read -r cx cy < <(xwininfo -id "$id" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} END{print x, y}')
 shot="$profile/styles.png"

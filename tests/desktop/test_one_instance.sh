@@ -28,18 +28,16 @@ for round in 1 2 3; do
     exec 3>&-
     wait_window Notes >/dev/null || fail "round $round: no bar"
     # The others find the program running and end; on a loaded machine that takes a while.
-    running() {
-        local p n=0
-        for p in "${pids[@]}"; do kill -0 "$p" 2>/dev/null && n=$((n + 1)); done
-        echo "$n"
-    }
+    # Counted among this shell's running jobs: the number of a start that ended may already be
+    # another process's, of a test running beside this one.
+    running() { jobs -rp | wc -l; }
     one_left() { [ "$(running)" -le 1 ]; }
     wait_for 600 one_left
     check "round $round: one program left running" "$(running)" 1
     check "round $round: one bar" "$(xdotool search --onlyvisible --name '^Notes$' | wc -l)" 1
     wait_for 200 grep -q '^SCount=' "$store"
     check "round $round: one start counted" "$(sed -n 's/^SCount=//p' "$store")" 1
-    for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
+    for p in $(jobs -rp); do kill "$p" 2>/dev/null; done
     for p in "${pids[@]}"; do wait "$p" 2>/dev/null; done
 done
 finish

@@ -52,10 +52,11 @@ wait_for() {
     return 1
 }
 
-# Waits until a window with this exact title is mapped; prints its id.
+# Waits until a window with this exact title is mapped; prints its id. Up to 30 s: a program
+# built with the sanitizers starts slowly on a loaded machine.
 wait_window() {
     local title=$1 id
-    for _ in $(seq 200); do
+    for _ in $(seq 600); do
         id=$(xdotool search --onlyvisible --name "^${title}\$" 2>/dev/null | head -1)
         if [ -n "$id" ]; then echo "$id"; return 0; fi
         sleep 0.05
@@ -192,7 +193,7 @@ popups() {
 # Waits until a popup menu is shown; prints "id x y w h".
 wait_popup() {
     local p
-    for _ in $(seq 100); do
+    for _ in $(seq 300); do
         p=$(popups | head -1)
         if [ -n "$p" ]; then echo "$p"; return 0; fi
         sleep 0.05

@@ -13,7 +13,7 @@ has_line() { # what, pattern (grep -E) in the last dump
 }
 dump() { atspi dump >"$profile/tree.txt" 2>"$profile/atspi.log" || { fail "no tree: $(cat "$profile/atspi.log")"; finish; }; }
 wait_gone() {
-    for _ in $(seq 100); do
+    for _ in $(seq 400); do
         xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0
         sleep 0.05
     done

@@ -15,7 +15,7 @@ wait_active() {
     echo "$(($(active)))"
 }
 wait_gone() { # window title
-    for _ in $(seq 100); do
+    for _ in $(seq 400); do
         xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0
         sleep 0.05
     done

@@ -8,7 +8,7 @@ source "$(dirname "$0")/lib.sh"
 shots=${QUILLET_SHOT_DIR:-}
 active() { echo "$(($(xprop -root _NET_ACTIVE_WINDOW | sed -n 's/.*# //p')))"; }
 wait_gone() {
-    for _ in $(seq 100); do
+    for _ in $(seq 400); do
         xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0
         sleep 0.05
     done

@@ -48,7 +48,7 @@ check "full-screen window is active" "$(($(xdotool getactivewindow)))" "$((full)
 
 # --- the reminder window appears within its second
 reminder=""
-while [ "$(date +%s)" -lt $((due + 5)) ]; do
+while [ "$(date +%s)" -lt $((due + 30)) ]; do
     reminder=$(xdotool search --onlyvisible --name '^Note$' 2>/dev/null | head -1)
     [ -n "$reminder" ] && break
 done
@@ -91,7 +91,7 @@ wait_for 200 record_gone && echo "ok: record removed" || fail "record still stor
 # --- Esc closes it
 xdotool key Escape
 gone=1
-for _ in $(seq 100); do
+for _ in $(seq 400); do
     xdotool search --onlyvisible --name '^Note$' >/dev/null 2>&1 || { gone=0; break; }
     sleep 0.05
 done

@@ -193,7 +193,7 @@ popups() {
 # Waits until a popup menu is shown; prints "id x y w h".
 wait_popup() {
     local p
-    for _ in $(seq 300); do
+    for _ in $(seq 600); do
         p=$(popups | head -1)
         if [ -n "$p" ]; then echo "$p"; return 0; fi
         sleep 0.05

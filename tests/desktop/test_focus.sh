@@ -26,6 +26,11 @@ at_twips() { echo "$((ex + 3 + $1 / 15 + 4)) $((ey + 3 + $2 / 15 + 8))"; }
 click_twips() { xdotool mousemove $(at_twips "$1" "$2") click 1; sleep 0.2; }
 
 bar_menu() {
+    # The user has been working on the bar: it has the keyboard before the right-click. (A
+    # right-click on a bar without it has the window manager hand it over at the same moment, and
+    # on a loaded machine the hand-over can come after the menu opened and close it again.)
+    timeout 30 xdotool windowactivate --sync "$bar" 2>/dev/null
+    wait_for 300 is_active "$bar" || fail "the bar did not become the active window"
     xdotool mousemove $((bx + 25)) $((by + 300)) click 3
     wait_popup >/dev/null || fail "no bar menu"
 }

@@ -35,8 +35,11 @@ on_top_is() { [ "$(above "$1")" == "$2" ]; }
 new_profile
 start_quillet
 id=$(wait_window Notes) || { fail "no bar window"; cat "$profile/quillet.log"; finish; }
-# On a loaded machine the program sizes its window a second time once it knows the frame.
+# On a loaded machine the program sizes its window a second time once it knows the frame, and
+# may get to it only after the window manager has been still for a while: the bar has its place
+# when it rests at the screen's right edge.
 settle_placed "$id" || fail "the bar never came to rest"
+wait_still "$id" || fail "the bar never came to rest at the right edge"
 place=$(frame_geometry "$id")
 check "not on top at first" "$(above "$id")" 0
 
@@ -52,6 +55,7 @@ stop_quillet
 start_quillet
 id=$(wait_window Notes) || { fail "no bar window after the restart"; finish; }
 settle_placed "$id" || fail "the bar never came to rest"
+wait_still "$id" || fail "the bar never came to rest at the right edge"
 wait_for 200 on_top_is "$id" 1
 check "on top again after a restart" "$(above "$id")" 1
 check "still skips the taskbar" "$(net_wm_state "$id" | grep -c _NET_WM_STATE_SKIP_TASKBAR)" 1

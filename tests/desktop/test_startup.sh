@@ -7,8 +7,11 @@ source "$(dirname "$0")/desklib.sh"
 new_profile
 start_quillet
 id=$(wait_window Notes) || { fail "no bar window"; cat "$profile/quillet.log"; finish; }
-# On a loaded machine the program sizes its window a second time once it knows the frame.
+# On a loaded machine the program sizes its window a second time once it knows the frame, and
+# may get to it only after the window manager has been still for a while: the bar has its place
+# when it rests at the screen's right edge.
 settle_placed "$id" || fail "the bar never came to rest"
+wait_still "$id" || fail "the bar never came to rest at the right edge"
 read -r x y w h < <(frame_geometry "$id")
 read -r sw sh < <(xdpyinfo | awk '/dimensions:/{split($2,a,"x"); print a[1], a[2]}')
 check "outer width is 870 twips" "$w" 58

@@ -65,25 +65,38 @@ int main(int argc, char** argv) {
     x.Drain();
     const pid_t pid = Spawn(argv[1], {}, profile.Environment({"LC_ALL=en_US.UTF-8"}));
     const auto bar = x.NextMapped(10s);
-    std::this_thread::sleep_for(1s);
-    // Panel 1 lies 305 twips (20 pixels) down the strip and is 17 pixels high.
-    const auto at = bar ? x.ToScreen(bar->client, 25, 28) : std::nullopt;
+    // The bar places itself again up to a second after it shows.
+    std::this_thread::sleep_for(2s);
+    const auto at = bar ? x.ToScreen(bar->client, 0, 0) : std::nullopt;
     if (!at) {
         std::fprintf(stderr, "the bar did not show\n");
         Kill(pid);
         return 1;
     }
-    // On a busy machine the bar may still be settling into its place at the first click: a few
-    // more clicks, each given its time.
+    // The locked panel is found by its red: where the strip starts depends on the arrows the
+    // bar shows for a long strip, and on a busy machine the bar may still be settling at the
+    // first click, so it is looked for again before each of a few clicks.
     std::optional<XWatch::Mapped> prompt;
+    std::optional<XWatch::Mapped> shown = bar;
     for (int click = 0; click < 4 && !prompt; ++click) {
-        const auto where = x.ToScreen(bar->client, 25, 28);
+        std::optional<int> red;
+        for (int y = 0; y < 200 && !red; ++y) {
+            const uint32_t p = x.Pixel(shown->client, 25, y).value_or(0);
+            if (((p >> 16) & 0xff) > 0xc0 && ((p >> 8) & 0xff) < 0x40 && (p & 0xff) < 0x40) {
+                red = y;
+            }
+        }
+        const auto where = x.ToScreen(shown->client, 25, red.value_or(20) + 8);
         if (!where) {
             break;
         }
         RunTool({"xdotool", "mousemove", std::to_string(where->first),
                  std::to_string(where->second), "click", "1"});
         while ((prompt = x.NextMapped(5s)) && x.Title(prompt->client) != "Password") {
+            // The window manager may map the bar again as it settles: the clicks go there.
+            if (x.Title(prompt->client) == "Notes") {
+                shown = prompt;
+            }
         }
     }
     if (!prompt) {

@@ -496,6 +496,7 @@ void SettingsStore::Rewatch() {
     }
     watcher_->addPath(path_);
     watchedInode_ = quint64(st->st_ino);
+}
 
 QString SettingsStore::UnsavedFolder() {
     QString base = qEnvironmentVariable("XDG_STATE_HOME");

@@ -705,11 +705,13 @@ private:
             if (!lock.isEmpty()) {
                 note.text = QStringLiteral("<a lock no known password opens>");
                 for (const QString& pw : passwords) {
-                    if (CheckPassword(pw, lock)) {
-                        note = {OpenText(pw, value)
-                                    .value_or(QStringLiteral("<a seal that does not open>"))
-                                    .replace(QStringLiteral("\r\n"), QStringLiteral("\n")),
-                                pw};
+                    if (CheckPassword(pw, lock, KdfCost::Minimal()) == PasswordCheck::Matches) {
+                        const OpenedText opened = OpenText(pw, value, KdfCost::Minimal());
+                        QString text = opened.Opened()
+                                           ? opened.text
+                                           : QStringLiteral("<a seal that does not open>");
+                        note = ModelNote{text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")),
+                                         pw};
                         break;
                     }
                 }
@@ -787,8 +789,8 @@ private:
                 ModelNote n{QStringLiteral("o%1 by the other program").arg(++counter_), {}};
                 if (locked) {
                     n.password = RandomPassword();
-                    options[NoteKey(count + 1)] = MakeVerifier(n.password, KdfCost::Minimal());
-                    notes[NoteKey(count + 1)] = SealText(n.password, n.text, KdfCost::Minimal());
+                    options[NoteKey(count + 1)] = *MakeVerifier(n.password, KdfCost::Minimal());
+                    notes[NoteKey(count + 1)] = *SealText(n.password, n.text, KdfCost::Minimal());
                 } else {
                     notes[NoteKey(count + 1)] = n.text;
                 }

@@ -382,8 +382,10 @@ void TestStoreMerge::aFileNotAsTheProgramWritesItIsRepairedOnce_data() {
     QTest::newRow("records with gaps")
         << QByteArray("[Notes]\n001=a\n[Times]\n005=12/24/2099 18:30:00, 001\n")
         << QStringList{"Notes/001=a", "Times/000=", "Times/001=12/24/2099 18:30:00, 001"};
-    const QString sealedA = *SealText(QStringLiteral("pa"), QStringLiteral("A"), KdfCost::Minimal());
-    const QString sealedB = *SealText(QStringLiteral("pb"), QStringLiteral("B"), KdfCost::Minimal());
+    const QString sealedA =
+        *SealText(QStringLiteral("pa"), QStringLiteral("A"), KdfCost::Minimal());
+    const QString sealedB =
+        *SealText(QStringLiteral("pb"), QStringLiteral("B"), KdfCost::Minimal());
     QTest::newRow("two locked notes under one key, each with its lock")
         << QStringLiteral("[Notes]\n001=plain\n002=%1\n002=%2\n[Options]\n002=lockA\n002=lockB\n")
                .arg(sealedA, sealedB)

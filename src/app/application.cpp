@@ -1,5 +1,6 @@
 #include "app/application.h"
 
+#include "platform/decorations.h"
 #include "platform/focusreturn.h"
 
 #include <QCoreApplication>
@@ -49,6 +50,9 @@ bool Application::Start() {
     ReturnFocusOnClose();
     // Taskbars read this when the window is mapped, so it must be set before the first show.
     SetSkipTaskbar(main_.get());
+    // A notes bar is at hand on every workspace, with a close box only.
+    SetOnAllDesktops(main_.get());
+    MarkAsToolbar(main_.get());
     ShowAfterLoad(*main_, main_->Form_Load());
     ReportStoreProblems();
     // A hand edit, a restored copy or a synced file shows on the bar without a restart.

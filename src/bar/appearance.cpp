@@ -1,3 +1,4 @@
+#include "bar/artwork.h"
 #include "bar/main.h"
 #include "platform/dialogs.h"
 #include "platform/twips.h"
@@ -102,7 +103,7 @@ void Main::PaintBarBackground(const QList<PictureBox*>& targets) {
         if (!ReadOption(store, Option::BarColour).isEmpty()) {
             return;
         }
-        picture = PicturePart{tile_, tile_.size()};
+        picture = PicturePart{tile_, Artwork::LogicalSize(tile_)};
     }
     HoldPicture(*picture);
     for (PictureBox* t : targets) {

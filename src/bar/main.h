@@ -21,6 +21,7 @@ class QToolButton;
 namespace quillet {
 
 class MotionPlayer;
+struct Motion;
 
 // The bar window "Notes": a narrow tool window hanging from the top-right corner of the screen
 // with one panel per note on a strip that scrolls and rolls inside it.
@@ -65,12 +66,19 @@ public:
     void SetStripHeight(int twips);
     int WindowLeft() const { return leftTwips_; }
     void SetWindowLeft(int twips);
-    int ScreenWidth() const;
+    // The window's top on the screen, in twips: the top of the work area.
+    int WindowTop() const { return topTwips_; }
+    // The right edge of the work area the bar hangs in, in twips on the virtual desktop.
+    int ScreenRight() const;
     // Height of a panel step on the strip: template height + 50.
     int PanelStep() const;
 
-    // Puts the bar at its place at the right screen edge (start-up step "place the window").
+    // Puts the bar at its place at the right screen edge (start-up step "place the window"):
+    // the top-right corner of the primary monitor's work area. Again whenever that changes.
     void PlaceWindow();
+    // The height of mainpic in twips: the client area the window manager really gives, in whole
+    // pixels, so `down` always lies inside; the designed height where that is what it gives.
+    int MainpicHeight() const { return mainpic->GeometryTwips().height(); }
 
     // Scrolling and the slides (motion in steps of twips, shown by the motion player).
     void SlideIn(bool visible);
@@ -207,9 +215,15 @@ private:
     void PanelMenuRequested(int n) override;
     void WatchRepaints();
     void ApplyWindowGeometry();
+    // The work area changed: the bar goes to its new corner.
+    void ScreenChanged();
+    // Sizes mainpic to the client area and puts `down` at its bottom.
+    void FitInside(int clientHeightPx);
     void SlideOnScreen();
     void Scroll(int stepTwips, std::function<bool()> atLimit);
     void RenderMotion();
+    // Plays a motion through the player, counting the motions under way.
+    void Play(Motion motion);
     void HoldPicture(const PicturePart& picture);
     void RecolourPanels(const std::optional<QColor>& back, const std::optional<QColor>& text);
     void RunTolerantSteps();
@@ -224,6 +238,8 @@ private:
     PictureFileCache wallpapers_;
     std::unique_ptr<MotionPlayer> player_;
     bool watchingRepaints_ = false;
+    bool watchingFrame_ = false;
+    int motions_ = 0;
     bool exiting_ = false;
     // The wheel's way still to go, in twips, and what it turned that makes no whole twip yet
     // (in 120ths of a twip).
@@ -231,7 +247,12 @@ private:
     int wheelRest_ = 0;
     bool wheelMoving_ = false;
     int leftTwips_ = 0;
+    int topTwips_ = 0;
+    // The work area the bar was last placed in.
+    QRect placedArea_;
     int heightTwips_ = 3195 + 420;
+    // mainpic's height as designed for this screen: its height less 740.
+    int designMainpicTwips_ = 3255;
     // The top of `down`, read at every new panel; also its "topTwips" property.
     int downTopTwips_ = 2880;
 };

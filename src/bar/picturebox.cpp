@@ -8,6 +8,9 @@
 #include <QTextBoundaryFinder>
 #include <QWheelEvent>
 
+#include <algorithm>
+#include <cmath>
+
 namespace quillet {
 
 namespace {
@@ -147,7 +150,7 @@ QRect PictureBox::Place(const QImage& picture, int xTwips, int yTwips) {
         pictureAt_.insert(PositionKey(at), steps_.size());
     }
     Append({picture, at, {}, {}, {}});
-    return QRect(at + InteriorPx().topLeft(), picture.size());
+    return QRect(at + InteriorPx().topLeft(), picture.deviceIndependentSize().toSize());
 }
 
 namespace {
@@ -202,7 +205,7 @@ void PictureBox::Render(QPainter& p, const QRect& area) const {
             continue;
         }
         if (!s.picture.isNull()) {
-            if (area.intersects(QRect(s.at, s.picture.size()))) {
+            if (area.intersects(QRect(s.at, s.picture.deviceIndependentSize().toSize()))) {
                 p.drawImage(s.at, s.picture);
             }
             continue;
@@ -226,32 +229,73 @@ QImage PictureBox::Canvas() const {
     return image;
 }
 
+namespace {
+
+// Paints in whole device pixels. On a screen that scales by a fraction (1.5 at 144 dpi) a
+// logical pixel covers one or two device pixels depending on where it falls, so lines drawn in
+// logical pixels would come out one or two pixels thick from panel to panel, and a row at the
+// edge of a box half covered by nothing. The rectangle is rounded to device pixels once, and the
+// painter then works in them.
+class DevicePixels {
+public:
+    DevicePixels(QPainter& p, const QRect& logical) : p_(p) {
+        const QTransform toDevice = p.deviceTransform();
+        scale_ = toDevice.m11();
+        const QRectF d = toDevice.mapRect(QRectF(logical));
+        rect_ = QRect(QPoint(qRound(d.left()), qRound(d.top())),
+                      QPoint(qRound(d.right()) - 1, qRound(d.bottom()) - 1));
+        p_.save();
+        p_.setWorldTransform(toDevice.inverted() * p_.worldTransform());
+    }
+    ~DevicePixels() { p_.restore(); }
+    DevicePixels(const DevicePixels&) = delete;
+    DevicePixels& operator=(const DevicePixels&) = delete;
+
+    const QRect& Rect() const { return rect_; }
+    // Device pixels to a logical pixel, rounded, at least one.
+    int PixelWidth() const { return std::max(1, int(std::lround(scale_))); }
+
+private:
+    QPainter& p_;
+    QRect rect_;
+    qreal scale_ = 1;
+};
+
+// The classic sunken edge, two rings a pixel wide: grey and black above and left, white and
+// light grey below and right.
+void DrawSunkenEdge(QPainter& p, const QRect& logical) {
+    const DevicePixels device(p, logical);
+    const int t = device.PixelWidth();
+    QRect r = device.Rect();
+    const QColor ring[2][2] = {{QColor(128, 128, 128), Qt::white},
+                               {Qt::black, QColor(192, 192, 192)}};
+    for (const auto& colours : ring) {
+        p.fillRect(QRect(r.left(), r.top(), r.width(), t), colours[0]);
+        p.fillRect(QRect(r.left(), r.top(), t, r.height()), colours[0]);
+        p.fillRect(QRect(r.left(), r.bottom() - t + 1, r.width(), t), colours[1]);
+        p.fillRect(QRect(r.right() - t + 1, r.top(), t, r.height()), colours[1]);
+        r.adjust(t, t, -t, -t);
+    }
+}
+
+} // namespace
+
 void PictureBox::paintEvent(QPaintEvent* event) {
     QPainter p(this);
+    {
+        // The box is opaque: every device pixel of it is painted, the rounded edges included.
+        const DevicePixels device(p, rect());
+        p.fillRect(device.Rect(), back_);
+    }
     const QRect inner = InteriorPx();
     p.save();
     p.setClipRect(inner);
     p.translate(inner.topLeft());
     Render(p, event->rect().translated(-inner.topLeft()) & QRect(QPoint(0, 0), inner.size()));
     p.restore();
-    if (!border_) {
-        return;
+    if (border_) {
+        DrawSunkenEdge(p, rect());
     }
-    // The classic sunken edge: grey and black above and left, white and light grey below and right.
-    const QRect r = rect();
-    p.setPen(QColor(128, 128, 128));
-    p.drawLine(r.topLeft(), r.topRight());
-    p.drawLine(r.topLeft(), r.bottomLeft());
-    p.setPen(Qt::white);
-    p.drawLine(r.bottomLeft(), r.bottomRight());
-    p.drawLine(r.topRight(), r.bottomRight());
-    const QRect r2 = r.adjusted(1, 1, -1, -1);
-    p.setPen(Qt::black);
-    p.drawLine(r2.topLeft(), r2.topRight());
-    p.drawLine(r2.topLeft(), r2.bottomLeft());
-    p.setPen(QColor(192, 192, 192));
-    p.drawLine(r2.bottomLeft(), r2.bottomRight());
-    p.drawLine(r2.topRight(), r2.bottomRight());
 }
 
 void PictureBox::mousePressEvent(QMouseEvent* event) {

@@ -43,11 +43,17 @@ void Main::SetMotionPlayer(std::unique_ptr<MotionPlayer> player) {
     player_ = std::move(player);
 }
 
+void Main::Play(Motion motion) {
+    ++motions_;
+    player_->Play(std::move(motion));
+    --motions_;
+}
+
 void Main::RenderMotion() {
     pic_bg->ApplyGeometry();
-    const int x = TwipsToPx(leftTwips_);
-    if (pos().x() != x) {
-        move(x, 0);
+    const QPoint at(TwipsToPx(leftTwips_), TwipsToPx(topTwips_));
+    if (pos() != at) {
+        move(at);
     }
 }
 
@@ -58,12 +64,12 @@ void Main::SlideOnScreen() {
         return;
     }
     SetStripTop(-StripHeight());
-    SetWindowLeft(ScreenWidth());
+    SetWindowLeft(ScreenRight());
     show();
     auto stripBy = [this](int twips) { pic_bg->SetTopTwipsDeferred(StripTop() + twips); };
     Motion m;
     m.render = [this] { RenderMotion(); };
-    m.phases.push_back(Loop([this] { return leftTwips_ > ScreenWidth() - kOuterWidth; },
+    m.phases.push_back(Loop([this] { return leftTwips_ > ScreenRight() - kOuterWidth; },
                             [this] { --leftTwips_; }));
     m.phases.push_back(Roll([this] { return StripTop() <= 0; }, [stripBy] { stripBy(1); },
                             [this] { return qint64(1) - StripTop(); }));
@@ -71,7 +77,7 @@ void Main::SlideOnScreen() {
                             [stripBy] { stripBy(-1); }, Pace::kBounceStepMs));
     m.phases.push_back(
         Loop([this] { return StripTop() <= 0; }, [stripBy] { stripBy(1); }, Pace::kSettleStepMs));
-    player_->Play(std::move(m));
+    Play(std::move(m));
 }
 
 void Main::SlideOut() {
@@ -86,8 +92,8 @@ void Main::SlideOut() {
                             [this] { pic_bg->SetTopTwipsDeferred(StripTop() - 1); },
                             [this] { return qint64(StripTop()) + StripHeight(); }));
     m.phases.push_back(
-        Loop([this] { return leftTwips_ < ScreenWidth(); }, [this] { ++leftTwips_; }));
-    player_->Play(std::move(m));
+        Loop([this] { return leftTwips_ < ScreenRight(); }, [this] { ++leftTwips_; }));
+    Play(std::move(m));
 }
 
 void Main::Scroll(int stepTwips, std::function<bool()> atLimit) {
@@ -97,7 +103,7 @@ void Main::Scroll(int stepTwips, std::function<bool()> atLimit) {
     m.phases.push_back(
         Loop([this, atLimit] { return ScrollActive && !atLimit(); },
              [this, stepTwips] { pic_bg->SetTopTwipsDeferred(StripTop() + stepTwips); }));
-    player_->Play(std::move(m));
+    Play(std::move(m));
 }
 
 void Main::ScrollBy(int twips) {

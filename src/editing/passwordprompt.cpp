@@ -79,8 +79,8 @@ void PasswordPrompt::setupControls() {
 }
 
 void PasswordPrompt::PlaceCentred() {
-    const QSize screen = gate_.services().screen->SizeTwips();
-    move(TwipsToPx((screen.width() - kWidth) / 2), TwipsToPx((screen.height() - kHeight) / 2));
+    const QPoint centred = gate_.services().screen->CentredTwips({kWidth, kHeight});
+    move(TwipsToPx(centred.x()), TwipsToPx(centred.y()));
 }
 
 void PasswordPrompt::cmd_Click() {

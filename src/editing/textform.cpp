@@ -70,10 +70,9 @@ void TextForm::setupWindow() {
 
     client_ = new QWidget(this);
     client_->setObjectName(Name("client"));
-    const QSize screen = services().screen->SizeTwips();
     const int width = kClientWidth + 2 * kFrame;
     const int height = kClientHeight + 2 * kFrame;
-    outer_ = QRect((screen.width() - width) / 2, (screen.height() - height) / 2, width, height);
+    outer_ = QRect(services().screen->CentredTwips({width, height}), QSize(width, height));
     SetOuterHeight(height);
     MoveTo(outer_.x(), outer_.y());
     // Taskbars read this when the window is first mapped.
@@ -197,7 +196,9 @@ void TextForm::setupButtons() {
         return l;
     };
     Line1 = line("Line1", palette().color(QPalette::Dark), 2880);
-    Line2 = line("Line2", Qt::white, 2900);
+    // The light half of the etched separator: white in the standard palette, and no hard white
+    // line across a dark one.
+    Line2 = line("Line2", palette().color(QPalette::Light), 2900);
 
     cmdOk = new QPushButton(QStringLiteral("Ok"), client_);
     cmdOk->setObjectName(Name("cmdOk"));

@@ -145,6 +145,8 @@ private:
     // as Cancel does, so no empty panel is left behind and New comes back.
     void GiveUpNewNote();
     void SetReadOnlyLook();
+    // Moves a window that would open exactly over another note window aside until it is clear.
+    void StepClearOfOtherWindows();
     void HideReminderAndPasswordRows();
     void EnterAsTab(QLineEdit* field);
     void txtTime_KeyPress(QKeyEvent* event);

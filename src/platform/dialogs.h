@@ -26,6 +26,9 @@ public:
     virtual QString ChooseOpenFile(QWidget* parent, const QString& filter) = 0;
 };
 
+// Shows a dialog in the middle of the primary monitor's work area rather than over its parent.
+void CentreOnWorkArea(QWidget& dialog);
+
 class SystemDialogs final : public Dialogs {
 public:
     Answer MessageBox(QWidget* parent, const QString& text, Icon icon, Buttons buttons) override;

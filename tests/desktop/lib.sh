@@ -21,6 +21,10 @@ new_profile() {
     export XDG_STATE_HOME="$profile/state"
     mkdir -p "$XDG_CONFIG_HOME/Quillet" "$XDG_RUNTIME_DIR"
     chmod 700 "$XDG_RUNTIME_DIR"
+    # The desktop's Qt colour settings (QUILLET_PALETTE of xsession.sh) belong to every user.
+    if [ -d "${QUILLET_DESKTOP_RUN_DIR:-}/qt6ct" ]; then
+        cp -r "$QUILLET_DESKTOP_RUN_DIR/qt6ct" "$XDG_CONFIG_HOME/"
+    fi
     store="$XDG_CONFIG_HOME/Quillet/Quillet v1.0.ini"
 }
 

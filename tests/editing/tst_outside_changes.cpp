@@ -287,8 +287,7 @@ private slots:
         QCOMPARE(s.CountKeys(kNotes), 2);
         QCOMPARE(s.ReadValue(kOptions, NoteKey(1)), lock);
         QVERIFY(s.ReadValue(kOptions, NoteKey(2)).isEmpty());
-        QCOMPARE(OpenText(QStringLiteral("pw"), s.ReadValue(kNotes, NoteKey(1)), KdfCost::Minimal())
-                     .text,
+        QCOMPARE(OpenText(QStringLiteral("pw"), s.ReadValue(kNotes, NoteKey(1))).text,
                  QStringLiteral("secret"));
         QCOMPARE(s.ReadValue(kTimes, NoteKey(1)), QStringLiteral("12/22/2026 09:00:30, 002"));
         QCOMPARE(Tooltips(rig.bar()), (QStringList{"Locked", "remind..."}));

@@ -705,13 +705,13 @@ private:
             if (!lock.isEmpty()) {
                 note.text = QStringLiteral("<a lock no known password opens>");
                 for (const QString& pw : passwords) {
-                    if (CheckPassword(pw, lock, KdfCost::Minimal()) == PasswordCheck::Matches) {
-                        const OpenedText opened = OpenText(pw, value, KdfCost::Minimal());
-                        QString text = opened.Opened()
-                                           ? opened.text
-                                           : QStringLiteral("<a seal that does not open>");
-                        note = ModelNote{text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")),
-                                         pw};
+                    if (CheckPassword(pw, lock) == PasswordCheck::Matches) {
+                        const OpenedText opened = OpenText(pw, value);
+                        note = {QString(opened.Opened()
+                                            ? opened.text
+                                            : QStringLiteral("<a seal that does not open>"))
+                                    .replace(QStringLiteral("\r\n"), QStringLiteral("\n")),
+                                pw};
                         break;
                     }
                 }

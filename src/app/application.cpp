@@ -60,6 +60,22 @@ bool Application::Start() {
     return true;
 }
 
+bool Application::StartSync(const SyncRequest& request) {
+    SyncCommands& sync = commands_->sync();
+    switch (request.kind) {
+    case SyncRequest::Kind::Folder:
+        return sync.SyncThrough(request.folder);
+    case SyncRequest::Kind::Off:
+        sync.StopSyncing();
+        return true;
+    case SyncRequest::Kind::None:
+    case SyncRequest::Kind::Error:
+        break;
+    }
+    sync.Resume();
+    return true;
+}
+
 void ShowAfterLoad(Main& bar, Main::StartEnd end) {
     if (end == Main::StartEnd::Early) {
         bar.show();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/commands.h"
+#include "app/syncoptions.h"
 #include "bar/main.h"
 #include "desktop/desktopintegration.h"
 #include "platform/autorunentry.h"
@@ -32,6 +33,9 @@ public:
     // nothing.
     bool Start();
     Main& bar() { return *main_; }
+    // After Start: syncs as the command line asks, or as chosen before. False when the folder the
+    // command line names cannot be used (the user was told).
+    bool StartSync(const SyncRequest& request);
 
     // The end that SIGTERM, SIGHUP and SIGINT ask for, where nobody can answer a question:
     // saves, or when that fails keeps the changes in a copy the next start tells about, and

@@ -36,13 +36,27 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Quillet"));
     QApplication::setQuitOnLastWindowClosed(false);
 
+    const quillet::SyncRequest sync = quillet::ParseSyncOptions(QApplication::arguments());
+    if (sync.kind == quillet::SyncRequest::Kind::Error) {
+        std::fprintf(stderr, "quillet: %s\n", qPrintable(sync.error));
+        return 2;
+    }
+
     quillet::SingleInstance instance;
     if (!instance.TryAcquire()) {
+        if (sync.kind != quillet::SyncRequest::Kind::None) {
+            // The running bar owns the store: the choice is made there.
+            std::fputs("quillet: Quillet is running already; choose the sync folder there, "
+                       "with Options > \"Sync Folder\u2026\".\n",
+                       stderr);
+            return 1;
+        }
         return 0;
     }
     quillet::Application program;
     if (!program.Start()) {
         return 1;
     }
+    program.StartSync(sync);
     return app.exec();
 }

@@ -76,14 +76,14 @@ SyncFolder::SyncFolder(SettingsStore& store, QObject* parent)
 
 SyncFolder::~SyncFolder() = default;
 
-QString SyncFolder::Start(const QString& path) {
+QString SyncFolder::Start(const QString& path, bool create) {
     const QString absolute = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-    storefile::Folder folder = storefile::Folder::Open(absolute, true);
+    storefile::Folder folder = storefile::Folder::Open(absolute, create);
     if (!folder.Refusal().isEmpty()) {
         return folder.Refusal();
     }
     if (!folder.IsOpen()) {
-        return folder.Failure();
+        return folder.Failure().isEmpty() ? QStringLiteral("it is missing") : folder.Failure();
     }
     Stop();
     folder_ = std::move(folder);

@@ -32,9 +32,9 @@ public:
     explicit SyncFolder(SettingsStore& store, QObject* parent = nullptr);
     ~SyncFolder() override;
 
-    // Syncs through `path` (made when missing) from now on. Empty when it does; otherwise why the
-    // folder cannot be used, and nothing changed.
-    QString Start(const QString& path);
+    // Syncs through `path` (made when missing, if `create`) from now on. Empty when it does;
+    // otherwise why the folder cannot be used, and nothing changed.
+    QString Start(const QString& path, bool create = true);
     // Stops watching and writing; what was synced stays, so a later start goes on from there.
     void Stop();
     bool IsOn() const { return folder_.IsOpen(); }

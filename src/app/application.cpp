@@ -1,8 +1,11 @@
 #include "app/application.h"
 
+#include "editing/notesave.h"
 #include "platform/decorations.h"
 #include "platform/focusreturn.h"
+#include "store/notekeys.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QTimer>
@@ -60,20 +63,14 @@ bool Application::Start() {
     return true;
 }
 
-bool Application::StartSync(const SyncRequest& request) {
+void Application::StartSync(const CommandLine& command) {
     SyncCommands& sync = commands_->sync();
-    switch (request.kind) {
-    case SyncRequest::Kind::Folder:
-        return sync.SyncThrough(request.folder);
-    case SyncRequest::Kind::Off:
+    if (command.action == CommandLine::Action::NoSync) {
         sync.StopSyncing();
-        return true;
-    case SyncRequest::Kind::None:
-    case SyncRequest::Kind::Error:
-        break;
+    } else if (command.action != CommandLine::Action::SyncFolder ||
+               !sync.SyncThrough(command.folder)) {
+        sync.Resume();
     }
-    sync.Resume();
-    return true;
 }
 
 void ShowAfterLoad(Main& bar, Main::StartEnd end) {
@@ -184,6 +181,105 @@ void Application::ReportStoreProblems() {
                      .arg(what.join(QLatin1String(", "))) +
                  kept);
         });
+}
+
+void Application::ShowBar() {
+    desktop_->tray().mnuShow_Click();
+}
+
+bool Application::ToggleBar(QString* why) {
+    if (desktop_->tray().IsHidden() || !main_->isVisible()) {
+        ShowBar();
+        return true;
+    }
+    // As in the menu: without a notification area there is nothing to bring the bar back from.
+    if (!main_->mnuHide->isEnabled()) {
+        *why = QStringLiteral("The bar stays on screen: there is no notification area to hide it "
+                              "into.");
+        return false;
+    }
+    main_->mnuHide_Click();
+    return true;
+}
+
+void Application::NewNote() {
+    commands_->notes().mnuNew_Click();
+}
+
+ExchangeOutcome Application::ExportNotesTo(const QString& folder) {
+    return ExportNotes(store_, folder);
+}
+
+bool Application::SyncThrough(const QString& folder, QString* message) {
+    SyncCommands& sync = commands_->sync();
+    const QString refused = sync.Use(folder);
+    if (!refused.isEmpty()) {
+        *message = refused;
+        return false;
+    }
+    *message = QStringLiteral("Your notes are synced through the folder \"%1\".")
+                   .arg(sync.folder().Path());
+    return true;
+}
+
+QString Application::StopSyncing() {
+    SyncCommands& sync = commands_->sync();
+    // One chosen before that could not be taken up at this start is forgotten too.
+    const QString was =
+        sync.folder().IsOn() ? sync.folder().Path() : ReadOption(store_, Option::SyncFolder);
+    sync.StopSyncing();
+    if (was.isEmpty()) {
+        return QStringLiteral("Your notes were not synced through a folder.");
+    }
+    return QStringLiteral("Your notes are no longer synced through the folder \"%1\"; they stay "
+                          "as they are here.")
+        .arg(was);
+}
+
+ExchangeOutcome Application::ImportNotesFrom(const QStringList& files) {
+    ExchangeOutcome out;
+    Main& bar = *main_;
+    const int stored = store_.CountKeys(kNotes).value_or(0);
+    // A new note being written holds the next number already, on its panel only.
+    if (bar.PanelCount() - 1 != stored) {
+        out.message =
+            bar.PanelCount() - 1 > stored
+                ? QStringLiteral("Quillet is writing a new note; save or cancel it, then import "
+                                 "again. Nothing was imported.")
+                : QStringLiteral("The bar shows fewer notes than are stored; restart Quillet, "
+                                 "then import again. Nothing was imported.");
+        return out;
+    }
+    QString problem;
+    const auto notes = ReadImportFiles(files, &problem);
+    if (!notes) {
+        out.message = problem + QStringLiteral(". Nothing was imported.");
+        return out;
+    }
+    out = AppendImportedNotes(store_, *notes);
+    if (!out.ok) {
+        return out;
+    }
+    bool reminders = false;
+    for (int n = out.firstNote; n < out.firstNote + out.notes; ++n) {
+        // A panel whose options cannot be read still shows its note, in the plain colours.
+        if (!bar.BuildPanel(n)) {
+            AddNotePanel(bar);
+            bar.RepaintPanel(n);
+        }
+        reminders = reminders || !notes->at(n - out.firstNote).timing.isEmpty();
+    }
+    bar.mnuDelAll->setEnabled(true);
+    bar.PaintBarBackground({bar.pic_bg});
+    if (reminders && !bar.tmr.isActive()) {
+        bar.tmr.start();
+    }
+    if (!store_.Commit()) {
+        out.ok = false;
+        out.message += QStringLiteral(" They are on the bar but could not be saved yet; Quillet "
+                                      "keeps trying.");
+    }
+    return out;
 }
 
 } // namespace quillet

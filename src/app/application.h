@@ -1,7 +1,7 @@
 #pragma once
 
+#include "app/commandline.h"
 #include "app/commands.h"
-#include "app/syncoptions.h"
 #include "bar/main.h"
 #include "desktop/desktopintegration.h"
 #include "platform/autorunentry.h"
@@ -15,6 +15,7 @@
 #include "platform/trayicon.h"
 #include "platform/uptime.h"
 #include "shared/services.h"
+#include "store/noteexchange.h"
 #include "store/settingsstore.h"
 
 #include <memory>
@@ -33,9 +34,29 @@ public:
     // nothing.
     bool Start();
     Main& bar() { return *main_; }
-    // After Start: syncs as the command line asks, or as chosen before. False when the folder the
-    // command line names cannot be used (the user was told).
-    bool StartSync(const SyncRequest& request);
+    SettingsStore& store() { return store_; }
+    DesktopIntegration& desktop() { return *desktop_; }
+    NoteCommands& notes() { return commands_->notes(); }
+
+    // What a later start asks of the running program (its command line).
+    // "Show me", wherever the bar is.
+    void ShowBar();
+    // Hides the bar when it is on screen and can be hidden, shows it otherwise. False, with
+    // `why`, when it stays as it was.
+    bool ToggleBar(QString* why);
+    // "New".
+    void NewNote();
+    ExchangeOutcome ExportNotesTo(const QString& folder);
+    // Adds the notes of the files after the last one, with their panels.
+    ExchangeOutcome ImportNotesFrom(const QStringList& files);
+    // --sync-folder: syncs through `folder` from now on. False, with why in `message`, when
+    // the folder cannot be used: what was chosen before stays. `message` tells what was done.
+    bool SyncThrough(const QString& folder, QString* message);
+    // --no-sync. What was done, to tell.
+    QString StopSyncing();
+    // After Start: syncs through the folder chosen before, if any; or as the command line
+    // asked, telling on the screen when its folder cannot be used.
+    void StartSync(const CommandLine& command);
 
     // The end that SIGTERM, SIGHUP and SIGINT ask for, where nobody can answer a question:
     // saves, or when that fails keeps the changes in a copy the next start tells about, and

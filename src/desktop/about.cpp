@@ -163,8 +163,9 @@ void About::setupCredits() {
     Command1->setFocus();
     connect(Command1, &QPushButton::clicked, this, &About::Command1_Click);
 
-    Label6 = new QLabel(QStringLiteral("Your notes stay on this computer, in your own settings "
-                                       "file."),
+    // The closing line names the licence: the dialog has room for two lines and no more.
+    Label6 = new QLabel(QStringLiteral("Free software, GNU GPL 3 or later. Your notes stay on "
+                                       "this computer."),
                         Picture1);
     Label6->setObjectName(QStringLiteral("Label6"));
     Label6->setGeometry(TwipsToPx(QRect(240, 3360, 2580, 435)));

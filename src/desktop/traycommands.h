@@ -26,6 +26,8 @@ public:
     void PollTray();
     // The wait for a notification area is over.
     void TrayWaitOver();
+    // Hidden by "Hide me" (or a start stored as hidden) and not brought back since.
+    bool IsHidden() const { return hidden_; }
 
     // How often the notification area is looked for, and how long a hidden bar waits for one.
     static constexpr int kPollMs = 1000;

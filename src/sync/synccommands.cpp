@@ -55,24 +55,30 @@ void SyncCommands::mnuSync_Click() {
 }
 
 bool SyncCommands::SyncThrough(const QString& path) {
+    const QString refused = Use(path);
+    if (!refused.isEmpty()) {
+        bar_.services().dialogs->MessageBox(&bar_, refused, Dialogs::Icon::Stop,
+                                            Dialogs::Buttons::Ok);
+        return false;
+    }
+    return true;
+}
+
+QString SyncCommands::Use(const QString& path) {
     // A link the user chose themselves leads to the folder they mean: that folder is kept. One
     // found later in its place is refused, as every link on the way to the notes is.
     const QFileInfo info(path);
     const QString real = info.exists() ? info.canonicalFilePath() : path;
     const QString refused = folder_.Start(real);
     if (!refused.isEmpty()) {
-        bar_.services().dialogs->MessageBox(
-            &bar_,
-            QStringLiteral("Quillet cannot sync your notes through the folder \"%1\": %2. Choose "
-                           "a folder of your own that only you can open.")
-                .arg(QDir::cleanPath(path), refused),
-            Dialogs::Icon::Stop, Dialogs::Buttons::Ok);
         ShowState();
-        return false;
+        return QStringLiteral("Quillet cannot sync your notes through the folder \"%1\": %2. "
+                              "Choose a folder of your own that only you can open.")
+            .arg(QDir::cleanPath(path), refused);
     }
     WriteOption(*bar_.services().store, Option::SyncFolder, folder_.Path());
     ShowState();
-    return true;
+    return {};
 }
 
 void SyncCommands::StopSyncing() {

@@ -22,6 +22,8 @@ public:
     // Syncs through `path` from now on and keeps it as the choice. False, after telling the user
     // why, when the folder cannot be used: what was chosen before stays.
     bool SyncThrough(const QString& path);
+    // The same, telling nobody: empty when it syncs, otherwise what to tell the user.
+    QString Use(const QString& path);
     void StopSyncing();
     // Goes on syncing through the folder chosen before, if any: at start-up.
     void Resume();

@@ -9,16 +9,20 @@
 #                     then the real program under Xvfb KILL_ROUNDS (300) times
 #   make bench  builds the benchmarks in a Release tree and prints their table
 #   make format / make format-check   formats the *.cpp and *.h files / fails if one is not
+#   make translations   brings the catalogues in translations/ up to date with the sources'
+#                       texts (new ones come in to be translated, gone ones go)
 # They install the Debian packages they need when run as root.
 
+# qt6-tools-dev and qt6-l10n-tools compile the catalogues (Qt6LinguistTools, lrelease, lupdate);
+# qt6-translations-l10n is Qt's own catalogue, loaded beside the program's at run time.
 BUILD_PACKAGES := cmake ninja-build g++ pkg-config qt6-base-dev libsodium-dev libxcb1-dev libgl-dev \
-                  fonts-liberation2
+                  fonts-liberation2 qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
 FORMAT_PACKAGES := clang-format-14
 # The package: dpkg-buildpackage with debhelper, lintian; its checks: appstreamcli, man, lexgrog.
 DEB_PACKAGES   := build-essential dpkg-dev debhelper lintian appstream man-db
 TEST_PACKAGES  := xvfb xauth openbox trayer xdotool x11-utils imagemagick desktop-file-utils \
                   x11-xserver-utils qt6ct libxfixes-dev \
-                  dbus at-spi2-core python3-pyatspi fonts-ipafont-gothic syncthing $(FORMAT_PACKAGES) \
+                  dbus at-spi2-core python3-pyatspi fonts-ipafont-gothic python3 syncthing $(FORMAT_PACKAGES) \
                   $(DEB_PACKAGES)
 FUZZ_PACKAGES  := clang libclang-rt-14-dev
 # Empty: every target fuzz/CMakeLists.txt lists.
@@ -35,7 +39,8 @@ SHELL := /bin/bash
 TEST_CONFIGURE := cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUILLET_SANITIZE=ON \
                   -DQUILLET_WERROR=ON
 
-.PHONY: run test build bench install clean deps test-deps deb fuzz crash-loop format format-check
+.PHONY: run test build bench install clean deps test-deps deb fuzz crash-loop format format-check \
+        translations
 
 deps:
 	@tools/need-packages.sh $(BUILD_PACKAGES)
@@ -91,6 +96,9 @@ format:
 format-check:
 	@tools/need-packages.sh $(FORMAT_PACKAGES)
 	tools/format.sh --check
+
+translations: deps
+	tools/translations.py update
 
 install: build
 	cmake --install build/release

@@ -18,6 +18,8 @@
 #include "store/noteexchange.h"
 #include "store/settingsstore.h"
 
+#include <QCoreApplication>
+
 #include <memory>
 
 namespace quillet {
@@ -25,6 +27,7 @@ namespace quillet {
 // Wires the real store and platform services to the windows and runs the start-up order.
 // The single-instance check happens before this is built: a second start touches nothing.
 class Application final {
+    Q_DECLARE_TR_FUNCTIONS(quillet::Application)
 public:
     explicit Application(const QString& storePath = SettingsStore::DefaultPath());
     ~Application();

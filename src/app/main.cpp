@@ -4,6 +4,7 @@
 #include "platform/commandchannel.h"
 #include "platform/nodumps.h"
 #include "platform/singleinstance.h"
+#include "platform/translations.h"
 #include "store/options.h"
 
 #include <QApplication>
@@ -72,6 +73,7 @@ int RunBar(int argc, char** argv, quillet::SingleInstance& instance, const Comma
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quillet"));
     QApplication::setQuitOnLastWindowClosed(false);
+    quillet::InstallTranslations();
     if (listenFd < 0) {
         Say(QStringLiteral("%1; --show, --new and the others cannot reach this bar.")
                 .arg(instance.Problem()));

@@ -3,6 +3,7 @@
 #include "platform/screen.h"
 
 #include <QColorDialog>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFileDialog>
 #include <QGuiApplication>
@@ -14,6 +15,7 @@
 namespace quillet {
 
 namespace {
+// The program's name, the same in every language.
 const QString kTitle = QStringLiteral("Quillet v1.0");
 
 // The frame the window manager gives the program's framed windows, to centre a box with its
@@ -65,18 +67,26 @@ Dialogs::Answer SystemDialogs::MessageBox(QWidget* parent, const QString& text, 
     QPushButton* otherFolder = nullptr;
     QPushButton* stop = nullptr;
     if (buttons == Buttons::OtherFolderStopCancel) {
-        otherFolder =
-            box.addButton(QStringLiteral("Choose Another Folder\u2026"), QMessageBox::AcceptRole);
-        stop = box.addButton(QStringLiteral("Stop Syncing"), QMessageBox::DestructiveRole);
-        QPushButton* cancel = box.addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
+        otherFolder = box.addButton(
+            QCoreApplication::translate("quillet::SystemDialogs", "Choose Another Folder\u2026"),
+            QMessageBox::AcceptRole);
+        stop = box.addButton(QCoreApplication::translate("quillet::SystemDialogs", "Stop Syncing"),
+                             QMessageBox::DestructiveRole);
+        QPushButton* cancel =
+            box.addButton(QCoreApplication::translate("quillet::SystemDialogs", "Cancel"),
+                          QMessageBox::RejectRole);
         box.setDefaultButton(cancel);
         box.setEscapeButton(cancel);
     } else if (buttons == Buttons::Ok) {
         box.setStandardButtons(QMessageBox::Ok);
         box.setDefaultButton(QMessageBox::Ok);
     } else if (buttons == Buttons::RetryOrExit) {
-        QPushButton* retry = box.addButton(QStringLiteral("Retry"), QMessageBox::AcceptRole);
-        exitAnyway = box.addButton(QStringLiteral("Exit Anyway"), QMessageBox::DestructiveRole);
+        QPushButton* retry =
+            box.addButton(QCoreApplication::translate("quillet::SystemDialogs", "Retry"),
+                          QMessageBox::AcceptRole);
+        exitAnyway =
+            box.addButton(QCoreApplication::translate("quillet::SystemDialogs", "Exit Anyway"),
+                          QMessageBox::DestructiveRole);
         box.setDefaultButton(retry);
         box.setEscapeButton(retry);
     } else {

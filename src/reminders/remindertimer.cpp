@@ -154,8 +154,7 @@ bool ReminderTimer::Fire(int k, const QString& record) {
     // that it is locked, never its text nor its sealed form.
     const bool locked = !store.ReadValue(kOptions, key).isEmpty();
     show_(isNumber ? n : 0,
-          locked ? QStringLiteral("This note is locked. Read it from the bar with its password.")
-                 : text);
+          locked ? tr("This note is locked. Read it from the bar with its password.") : text);
     RemoveReminderRecord(store, k);
     if (isNumber) {
         main_.RepaintPanel(n);

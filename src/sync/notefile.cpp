@@ -4,6 +4,7 @@
 #include "store/notekeys.h"
 #include "store/secrets.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QHash>
 #include <QRandomGenerator>
@@ -115,7 +116,8 @@ QByteArray Encode(const NoteFile& note) {
 
 std::optional<NoteFile> Decode(const QByteArray& bytes, QString* why) {
     if (bytes.size() > kMaxFileBytes) {
-        return Refuse(why, QStringLiteral("it is larger than 1 MiB"));
+        return Refuse(why, QCoreApplication::translate("quillet::sync::SyncFolder",
+                                                       "it is larger than 1 MiB"));
     }
     IniParseError error;
     const auto entries = IniFile::ParseEntries(bytes, &error);
@@ -128,10 +130,13 @@ std::optional<NoteFile> Decode(const QByteArray& bytes, QString* why) {
     QStringList reminderKeys;
     for (const IniEntry& e : *entries) {
         if (e.section != kSection) {
-            return Refuse(why, QStringLiteral("it holds a section other than [Note]"));
+            return Refuse(why, QCoreApplication::translate("quillet::sync::SyncFolder",
+                                                           "it holds a section other than [Note]"));
         }
         if (values.contains(e.key)) {
-            return Refuse(why, QStringLiteral("it holds \"%1\" twice").arg(e.key.left(20)));
+            return Refuse(why, QCoreApplication::translate("quillet::sync::SyncFolder",
+                                                           "it holds \"%1\" twice")
+                                   .arg(e.key.left(20)));
         }
         values.insert(e.key, e.value);
         if (IsReminderKey(e.key)) {
@@ -140,17 +145,22 @@ std::optional<NoteFile> Decode(const QByteArray& bytes, QString* why) {
     }
     const QString format = values.value(QStringLiteral("format"));
     if (format != kFormat) {
-        return Refuse(why, format.isEmpty() ? QStringLiteral("it is no note file")
-                                            : QStringLiteral("it was written by a later Quillet"));
+        return Refuse(why, format.isEmpty()
+                               ? QCoreApplication::translate("quillet::sync::SyncFolder",
+                                                             "it is no note file")
+                               : QCoreApplication::translate("quillet::sync::SyncFolder",
+                                                             "it was written by a later Quillet"));
     }
     NoteFile note;
     note.id = values.value(QStringLiteral("id"));
     if (!IsNoteId(note.id)) {
-        return Refuse(why, QStringLiteral("its id is not one Quillet gives"));
+        return Refuse(why, QCoreApplication::translate("quillet::sync::SyncFolder",
+                                                       "its id is not one Quillet gives"));
     }
     note.stamp = QDateTime::fromString(values.value(QStringLiteral("stamp")), Qt::ISODateWithMs);
     if (!note.stamp.isValid()) {
-        return Refuse(why, QStringLiteral("it has no time it was written"));
+        return Refuse(why, QCoreApplication::translate("quillet::sync::SyncFolder",
+                                                       "it has no time it was written"));
     }
     note.stamp = note.stamp.toUTC();
     const auto deleted = values.constFind(QStringLiteral("deleted"));
@@ -158,23 +168,28 @@ std::optional<NoteFile> Decode(const QByteArray& bytes, QString* why) {
     if (deleted != values.cend()) {
         if (*deleted != kTrue || hasText || values.contains(QStringLiteral("lock")) ||
             !reminderKeys.isEmpty()) {
-            return Refuse(why, QStringLiteral("it is both a note and a deleted one"));
+            return Refuse(why, QCoreApplication::translate("quillet::sync::SyncFolder",
+                                                           "it is both a note and a deleted one"));
         }
         note.deleted = true;
         return note;
     }
     if (!hasText) {
-        return Refuse(why, QStringLiteral("it holds no text"));
+        return Refuse(why,
+                      QCoreApplication::translate("quillet::sync::SyncFolder", "it holds no text"));
     }
     note.text = values.value(QStringLiteral("text"));
     note.lock = values.value(QStringLiteral("lock"));
     if (!note.lock.isEmpty()) {
         if (!IsPlainLine(note.lock, kMaxLockLength)) {
-            return Refuse(why, QStringLiteral("its password lock is malformed"));
+            return Refuse(why, QCoreApplication::translate("quillet::sync::SyncFolder",
+                                                           "its password lock is malformed"));
         }
         // A locked note travels sealed, or not at all.
         if (!IsSealed(note.text)) {
-            return Refuse(why, QStringLiteral("it is locked but its text is not sealed"));
+            return Refuse(why,
+                          QCoreApplication::translate("quillet::sync::SyncFolder",
+                                                      "it is locked but its text is not sealed"));
         }
     }
     // In the order of their numbers, which need not run without gaps.
@@ -184,7 +199,8 @@ std::optional<NoteFile> Decode(const QByteArray& bytes, QString* why) {
     for (const QString& key : reminderKeys) {
         const QString r = values.value(key);
         if (!IsPlainLine(r, kMaxReminderLength)) {
-            return Refuse(why, QStringLiteral("a reminder is malformed"));
+            return Refuse(why, QCoreApplication::translate("quillet::sync::SyncFolder",
+                                                           "a reminder is malformed"));
         }
         note.reminders.append(r);
     }

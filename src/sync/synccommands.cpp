@@ -34,9 +34,9 @@ void SyncCommands::mnuSync_Click() {
     if (folder_.IsOn()) {
         const auto answer = dialogs.MessageBox(
             &bar_,
-            QStringLiteral("Your notes are synced through the folder \"%1\". Choose another "
-                           "folder, or stop syncing them here? The notes stay as they are on "
-                           "this machine either way.")
+            tr("Your notes are synced through the folder \"%1\". Choose another "
+               "folder, or stop syncing them here? The notes stay as they are on "
+               "this machine either way.")
                 .arg(folder_.Path()),
             Dialogs::Icon::Question, Dialogs::Buttons::OtherFolderStopCancel);
         if (answer == Dialogs::Answer::Stop) {
@@ -72,8 +72,8 @@ QString SyncCommands::Use(const QString& path) {
     const QString refused = folder_.Start(real);
     if (!refused.isEmpty()) {
         ShowState();
-        return QStringLiteral("Quillet cannot sync your notes through the folder \"%1\": %2. "
-                              "Choose a folder of your own that only you can open.")
+        return tr("Quillet cannot sync your notes through the folder \"%1\": %2. "
+                  "Choose a folder of your own that only you can open.")
             .arg(QDir::cleanPath(path), refused);
     }
     WriteOption(*bar_.services().store, Option::SyncFolder, folder_.Path());
@@ -96,9 +96,9 @@ void SyncCommands::Resume() {
     // notes wait here until it is back and the sync is chosen again.
     const QString refused = folder_.Start(path, false);
     if (!refused.isEmpty()) {
-        Tell(QStringLiteral("Your notes are not synced through the folder \"%1\" now: %2. They "
-                            "are kept here; start Quillet again once the folder is back, or "
-                            "choose another with Options > \"Sync Folder\u2026\".")
+        Tell(tr("Your notes are not synced through the folder \"%1\" now: %2. They "
+                "are kept here; start Quillet again once the folder is back, or "
+                "choose another with Options > \"Sync Folder\u2026\".")
                  .arg(path, refused));
     }
     ShowState();

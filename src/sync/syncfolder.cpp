@@ -83,7 +83,7 @@ QString SyncFolder::Start(const QString& path, bool create) {
         return folder.Refusal();
     }
     if (!folder.IsOpen()) {
-        return folder.Failure().isEmpty() ? QStringLiteral("it is missing") : folder.Failure();
+        return folder.Failure().isEmpty() ? tr("it is missing") : folder.Failure();
     }
     Stop();
     folder_ = std::move(folder);
@@ -146,11 +146,10 @@ bool SyncFolder::FolderStillThere(QStringList* problems) {
         told_.remove(QStringLiteral("folder"));
         return true;
     }
-    const QString why =
-        again.Refusal().isEmpty() ? QStringLiteral("it is missing") : again.Refusal();
+    const QString why = again.Refusal().isEmpty() ? tr("it is missing") : again.Refusal();
     Tell(QStringLiteral("folder"),
-         QStringLiteral("The sync folder \"%1\" cannot be used: %2. Your notes are kept here and "
-                        "synced again once it is back.")
+         tr("The sync folder \"%1\" cannot be used: %2. Your notes are kept here and "
+            "synced again once it is back.")
              .arg(path_, why),
          problems);
     return false;
@@ -175,8 +174,8 @@ FolderNotes SyncFolder::ReadFolder(QStringList* problems) {
         }
         if (++looked > kMaxFilesLooked) {
             Tell(QStringLiteral("too many"),
-                 QStringLiteral("The sync folder \"%1\" holds more than %2 files; only the first "
-                                "are read.")
+                 tr("The sync folder \"%1\" holds more than %2 files; only the first "
+                    "are read.")
                      .arg(path_)
                      .arg(kMaxFilesLooked),
                  problems);
@@ -199,7 +198,7 @@ FolderNotes SyncFolder::ReadFolder(QStringList* problems) {
             s.ctimeNs + kStampResolutionNs < now) {
             s = *before;
         } else if (!S_ISREG(st->st_mode)) {
-            s.why = QStringLiteral("it is not a regular file");
+            s.why = tr("it is not a regular file");
         } else {
             const storefile::ReadResult read = storefile::Read(folder_, name, kMaxFileBytes);
             if (read.status == storefile::ReadResult::Status::Missing) {
@@ -209,7 +208,7 @@ FolderNotes SyncFolder::ReadFolder(QStringList* problems) {
                 s.why = read.why;
             } else if (const auto note = Decode(read.bytes, &s.why)) {
                 if (note->id != kind.id) {
-                    s.why = QStringLiteral("it holds another note than its name says");
+                    s.why = tr("it holds another note than its name says");
                 } else {
                     s.ok = true;
                     s.note = *note;
@@ -240,11 +239,11 @@ FolderNotes SyncFolder::ReadFolder(QStringList* problems) {
         const qsizetype shown = qMin<qsizetype>(unreadable.size(), 5);
         QString list = unreadable.mid(0, shown).join(QLatin1String(", "));
         if (unreadable.size() > shown) {
-            list += QStringLiteral(" and %1 more").arg(unreadable.size() - shown);
+            list += tr(" and %1 more").arg(unreadable.size() - shown);
         }
-        problems->append(QStringLiteral("These files in the sync folder \"%1\" cannot be read as "
-                                        "notes and were left as they are: %2. Their notes are not "
-                                        "synced until the files are mended or removed.")
+        problems->append(tr("These files in the sync folder \"%1\" cannot be read as "
+                            "notes and were left as they are: %2. Their notes are not "
+                            "synced until the files are mended or removed.")
                              .arg(path_, list));
     }
     return out;
@@ -306,8 +305,7 @@ void SyncFolder::Pass() {
         if (!n.lock.isEmpty() && !IsSealed(n.text)) {
             folder.unreadable.insert(n.id);
             Tell(QLatin1String("unsealed/") + n.id,
-                 QStringLiteral("A locked note is stored without its seal; it is not synced."),
-                 &problems);
+                 tr("A locked note is stored without its seal; it is not synced."), &problems);
         }
     }
 
@@ -332,8 +330,8 @@ void SyncFolder::Pass() {
     }
     if (plan.waiting > 0) {
         Tell(QStringLiteral("waiting"),
-             QStringLiteral("The sync folder holds more notes than Quillet shows (%1); %2 of "
-                            "them wait there until notes are deleted here.")
+             tr("The sync folder holds more notes than Quillet shows (%1); %2 of "
+                "them wait there until notes are deleted here.")
                  .arg(kMaxNotes)
                  .arg(plan.waiting),
              &problems);
@@ -347,8 +345,8 @@ void SyncFolder::Pass() {
         QString why;
         if (!storefile::Replace(folder_, NoteFileName(note.id), Encode(note), nullptr, &why)) {
             Tell(QStringLiteral("write"),
-                 QStringLiteral("Notes cannot be written to the sync folder \"%1\" (%2); they are "
-                                "kept here and written once it takes them.")
+                 tr("Notes cannot be written to the sync folder \"%1\" (%2); they are "
+                    "kept here and written once it takes them.")
                      .arg(path_, why),
                  &problems);
             break;

@@ -151,7 +151,16 @@ pause() { # pause true|false: the shared folder on both sides, as a link going d
 # Waits until SIDE's bar has written a note holding TEXT into its own sync folder.
 wait_written() {
     for _ in $(seq 120); do
-        grep -qF "$2" "$run/$1/sync/"*.note 2>/dev/null && return 0
+        grep -qxF "text=$2" "$run/$1/sync/"*.note 2>/dev/null && return 0
+        sleep 0.25
+    done
+    echo "  $1's sync folder holds:"; grep -h '^text=' "$run/$1/sync/"*.note | cat -A | sed 's/^/    /'
+    return 1
+}
+# Waits until no note file in SIDE's sync folder holds TEXT any more (its tombstone is written).
+wait_gone() {
+    for _ in $(seq 120); do
+        grep -qxF "text=$2" "$run/$1/sync/"*.note 2>/dev/null || return 0
         sleep 0.25
     done
     return 1
@@ -201,50 +210,77 @@ wait_both "from A|from B" || fail "the locked note's delete did not travel"
 pause true
 edit_on A "from A" "from A, edited on A"
 edit_on B "from A" "from A, edited on B"
-wait_written A "edited on A" && wait_written B "edited on B" || fail "a side did not write its edit"
+wait_written A "from A, edited on A" && wait_written B "from A, edited on B" || fail "a side did not write its edit"
 pause false
 wait_both "from A, edited on A|from A, edited on B|from B" &&
     echo "ok: after a conflict both texts are on both machines" || fail "a conflicting edit was lost"
 wait_same && echo "ok: Syncthing's conflict copy was taken in and removed" || fail "a conflict copy stayed"
 echo "steps so far took $((SECONDS - t0)) s"
 
-# --- a seeded soak: adds, edits and edits on both sides during pauses, in random order
+# --- a seeded soak: adds, edits, deletes, and edits or deletes on both sides during pauses,
+# in random order. What was edited or deleted may be gone; every other text must be on both.
 seed=${QUILLET_SYNC_SEED:-$RANDOM}
-steps=${QUILLET_SYNC_STEPS:-6}
+steps=${QUILLET_SYNC_STEPS:-8}
 echo "soak: seed $seed, $steps steps (QUILLET_SYNC_SEED=$seed repeats it)"
 RANDOM=$seed
 declare -A written superseded
 for t in "from A, edited on A" "from A, edited on B" "from B"; do written[$t]=1; done
-other() { [ "$1" == A ] && echo B || echo A; }
-pick() { # a text of SIDE's store at random
+# Sets $picked to a text of SIDE's store at random and $held to how many it holds; in this shell,
+# not a subshell, whose random numbers would not follow the seed.
+pick() {
     local all
     mapfile -t all < <(helper texts "$(store_of "$1")")
-    echo "${all[$((RANDOM % ${#all[@]}))]}"
+    held=${#all[@]}
+    picked=""
+    [ "$held" -gt 0 ] && picked=${all[$((RANDOM % held))]}
 }
+add_on A "soak 0 on A"
+written["soak 0 on A"]=1
+wait_same || fail "the soak's first note did not travel"
 for step in $(seq "$steps"); do
-    side=$([ $((RANDOM % 2)) == 0 ] && echo A || echo B)
-    case $((RANDOM % 3)) in
+    side=A
+    ((RANDOM % 2)) && side=B
+    kind=$((RANDOM % 4))
+    kinds=("add on $side" "edit on $side" "delete on $side" "edit or delete on both while apart")
+    echo "  soak step $step: ${kinds[$kind]}"
+    case $kind in
     0)
         text="soak $step on $side"
         add_on "$side" "$text"
         written[$text]=1
         ;;
     1)
-        old=$(pick "$side")
+        pick "$side"
+        old=$picked
         text="$old / $step on $side"
         edit_on "$side" "$old" "$text"
         written[$text]=1
         superseded[$old]=1
         ;;
     2)
+        pick "$side"
+        # Never the last notes: the soak goes on with something to edit.
+        if [ "$held" -ge 3 ]; then
+            delete_on "$side" "$picked"
+            superseded[$picked]=1
+        fi
+        ;;
+    3)
         pause true
         for s in A B; do
-            old=$(pick "$s")
-            text="$old / $step on $s apart"
-            edit_on "$s" "$old" "$text"
-            written[$text]=1
+            pick "$s"
+            old=$picked
             superseded[$old]=1
-            wait_written "$s" "$text" || fail "soak step $step: $s did not write its edit"
+            if [ $((RANDOM % 3)) == 0 ] && [ "$held" -ge 3 ]; then
+                # A delete against the other side's edit brings the note back, edited.
+                delete_on "$s" "$old"
+                wait_gone "$s" "$old" || fail "soak step $step: $s did not write its delete"
+            else
+                text="$old / $step on $s apart"
+                edit_on "$s" "$old" "$text"
+                written[$text]=1
+                wait_written "$s" "$text" || fail "soak step $step: $s did not write its edit"
+            fi
         done
         pause false
         ;;

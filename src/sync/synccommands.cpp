@@ -19,6 +19,7 @@ SyncCommands::SyncCommands(Main& bar, QObject* parent)
         ShowState();
         mnuSync_Click();
     });
+    folder_.SetDates(bar_.services().dates);
     connect(&folder_, &sync::SyncFolder::problem, this, &SyncCommands::Tell);
 }
 

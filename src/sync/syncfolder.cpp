@@ -1,5 +1,6 @@
 #include "sync/syncfolder.h"
 
+#include "platform/datetime.h"
 #include "store/notekeys.h"
 #include "store/options.h"
 #include "store/secrets.h"
@@ -75,6 +76,33 @@ SyncFolder::SyncFolder(SettingsStore& store, QObject* parent)
 }
 
 SyncFolder::~SyncFolder() = default;
+
+void SyncFolder::ToFolderForm(NoteFile& note) const {
+    if (!dates_) {
+        return;
+    }
+    for (QString& when : note.reminders) {
+        // A record this machine cannot read travels as it is: the other may.
+        if (const auto at = dates_->ParseDateTime(when)) {
+            when = at->toString(Qt::ISODate);
+        }
+    }
+}
+
+void SyncFolder::ToStoreForm(StoredNote& note) const {
+    if (!dates_) {
+        return;
+    }
+    for (QString& record : note.reminders) {
+        const QDateTime at =
+            QDateTime::fromString(ReminderRecord::DateTimePartOf(record), Qt::ISODate);
+        if (at.isValid()) {
+            record =
+                ReminderRecord::Make(dates_->ShortDate(at.date()), DateTimeTexts::Hhmmss(at.time()),
+                                     ReminderRecord::NoteKeyOf(record));
+        }
+    }
+}
 
 QString SyncFolder::Start(const QString& path, bool create) {
     const QString absolute = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
@@ -281,6 +309,7 @@ void SyncFolder::Pass() {
     QList<NoteFile> notes;
     for (const StoredNote& s : stored) {
         notes.append(FromStored(s));
+        ToFolderForm(notes.last());
     }
 
     // Ids first, on disk before any file names them: a note never comes back under two ids.
@@ -319,6 +348,7 @@ void SyncFolder::Pass() {
         StoreContent theirs;
         for (const NoteFile& n : plan.notes) {
             theirs.notes.append(ToStored(n));
+            ToStoreForm(theirs.notes.last());
         }
         store_.MergeContent(theirs, mine);
     }

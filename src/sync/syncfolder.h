@@ -16,6 +16,7 @@ class QFileSystemWatcher;
 
 namespace quillet {
 
+class DateTimeTexts;
 class SettingsStore;
 
 namespace sync {
@@ -47,6 +48,10 @@ public:
     void SetSettleInterval(int ms) { settle_.setInterval(ms); }
     void SetPollInterval(int ms) { poll_.setInterval(ms); }
     void SetClock(std::function<QDateTime()> now) { now_ = std::move(now); }
+    // How this machine spells the dates of its reminder records. With it, reminders travel as
+    // ISO dates and times, so that a machine under another language reads the same moment;
+    // without, as the records spell them.
+    void SetDates(const DateTimeTexts* dates) { dates_ = dates; }
     int Passes() const { return passes_; }
 
 signals:
@@ -70,6 +75,8 @@ private:
     void Pass();
     void Tell(const QString& key, const QString& text, QStringList* problems);
     void StoreChanged();
+    void ToFolderForm(NoteFile& note) const;
+    void ToStoreForm(StoredNote& note) const;
 
     SettingsStore& store_;
     QString path_;
@@ -79,6 +86,7 @@ private:
     QTimer poll_;
     QTimer soon_;
     std::function<QDateTime()> now_;
+    const DateTimeTexts* dates_ = nullptr;
     QHash<QString, Seen> seen_;
     QSet<QString> told_;
     bool passing_ = false;

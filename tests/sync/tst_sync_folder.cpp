@@ -3,6 +3,7 @@
 // included: what one does shows on the other, and nothing typed on either is lost.
 #include "editing/commandrig.h"
 #include "editing/editorrig.h"
+#include "platform/datetime.h"
 #include "shared/appstate.h"
 #include "store/notekeys.h"
 #include "store/options.h"
@@ -38,8 +39,9 @@ void WriteAll(const QString& path, const QByteArray& bytes) {
 
 // One machine: a bar with its commands, and its sync.
 struct Machine {
-    explicit Machine(const QString& folder) {
+    explicit Machine(const QString& folder, const DateTimeTexts* dates = nullptr) {
         rig.Start({});
+        sync.SetDates(dates);
         sync.SetPollInterval(3600000);
         problems = std::make_unique<QSignalSpy>(&sync, &SyncFolder::problem);
         const QString refused = sync.Start(folder);
@@ -374,6 +376,34 @@ private slots:
         Settle(a, b);
         QCOMPARE(b.rig.store().CountKeys(kTimes).value_or(0), 1);
         QCOMPARE(b.Texts(), QStringList{QStringLiteral("call")});
+    }
+
+    // "12/04/2026" is the 4th of December in en_US and would be read as the 12th of April in
+    // en_GB: a reminder travels as the moment itself, and each machine spells it its own way.
+    void aReminderIsTheSameMomentOnAMachineOfAnotherLanguage() {
+        QTemporaryDir shared;
+        const DateTimeTexts english(QLocale(QStringLiteral("en_US")));
+        const DateTimeTexts british(QLocale(QStringLiteral("en_GB")));
+        Machine a(shared.path(), &english);
+        Machine b(shared.path(), &british);
+        a.rig.store().WriteValue(kNotes, NoteKey(1), QStringLiteral("call"));
+        a.rig.AppendRecord(QStringLiteral("12/04/2026"), QStringLiteral("18:30:00"), 1);
+        a.rig.bar().BuildPanel(1);
+        Settle(a, b);
+        QCOMPARE(b.rig.store().ReadValue(kTimes, NoteKey(1)),
+                 QStringLiteral("04/12/2026 18:30:00, 001"));
+        const QStringList files = NoteFiles(shared.path());
+        QCOMPARE(files.size(), 1);
+        QVERIFY(ReadAll(shared.filePath(files[0])).contains("=2026-12-04T18:30:00\n"));
+
+        // Moved on B to the 5th, at nine: A reads the 5th too.
+        b.rig.store().WriteValue(kTimes, NoteKey(1), QStringLiteral("05/12/2026 09:00:00, 001"));
+        Settle(a, b);
+        QCOMPARE(a.rig.store().ReadValue(kTimes, NoteKey(1)),
+                 QStringLiteral("12/5/2026 09:00:00, 001"));
+        QCOMPARE(b.rig.store().ReadValue(kTimes, NoteKey(1)),
+                 QStringLiteral("05/12/2026 09:00:00, 001"));
+        QCOMPARE(a.rig.store().CountKeys(kTimes).value_or(0), 2);
     }
 
     void filesThatAreNoNotesAreToldOnceAndLeftAlone() {

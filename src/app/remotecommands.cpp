@@ -141,8 +141,7 @@ void RemoteCommands::RunWaiting() {
         }
         const auto command = DecodeRequest(request->Line());
         if (!command) {
-            request->Answer(EncodeAnswer(false, QStringLiteral("Quillet does not know that "
-                                                               "request.")));
+            request->Answer(EncodeAnswer(false, tr("Quillet does not know that request.")));
             continue;
         }
         // An export or import nobody waits for any more is not done behind the user's back.
@@ -191,7 +190,7 @@ QByteArray RemoteCommands::Run(const CommandLine& command) {
     case CommandLine::Action::NoSync:
         return EncodeAnswer(true, program_.StopSyncing());
     default:
-        return EncodeAnswer(false, QStringLiteral("Quillet does not know that request."));
+        return EncodeAnswer(false, tr("Quillet does not know that request."));
     }
 }
 

@@ -51,6 +51,8 @@ public:
     bool HasKey(const QString& section, const QString& key) const;
     // Nothing when the section is empty or missing.
     std::optional<int> CountKeys(const QString& section) const;
+    // The keys of a section, in no particular order.
+    QStringList Keys(const QString& section) const;
     // False when the key did not exist.
     bool DeleteKey(const QString& section, const QString& key);
     void DeleteSection(const QString& section);

@@ -7,6 +7,7 @@
 #include <QStandardPaths>
 #include <QTimer>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -106,6 +107,7 @@ void SettingsStore::Load() {
     }
     if (parsed) {
         data_ = std::move(*parsed);
+        Reloaded();
         return;
     }
     // Never overwrite what we could not understand: the user may still recover notes from it.
@@ -171,6 +173,7 @@ void SettingsStore::WriteValue(const QString& section, const QString& key, const
     }
     s.insert(key, value);
     MarkDirty();
+    Touched(section);
 }
 
 std::optional<int> SettingsStore::CountKeys(const QString& section) const {
@@ -190,13 +193,29 @@ bool SettingsStore::DeleteKey(const QString& section, const QString& key) {
         data_.erase(s);
     }
     MarkDirty();
+    Touched(section);
     return true;
 }
 
 void SettingsStore::DeleteSection(const QString& section) {
     if (data_.remove(section) > 0) {
         MarkDirty();
+        Touched(section);
     }
+}
+
+quint64 SettingsStore::Revision(const QString& section) const {
+    return std::max(revisions_.value(section), reloaded_);
+}
+
+void SettingsStore::Touched(const QString& section) {
+    revisions_.insert(section, ++stamp_);
+    emit changed();
+}
+
+void SettingsStore::Reloaded() {
+    reloaded_ = ++stamp_;
+    emit changed();
 }
 
 void SettingsStore::MarkDirty() {

@@ -44,6 +44,10 @@ public:
     int CommitCount() const { return commits_; }
     QString FilePath() const { return path_; }
 
+    // A number that grows whenever a value of `section` changes, or the whole store is read
+    // anew: a reader that keeps what it worked out from a section knows when to look again.
+    quint64 Revision(const QString& section) const;
+
     // Set when the file on disk could not be read at load: it was moved aside to this path and
     // the store started empty. While it cannot be moved (a read-only folder) this is the file's
     // own path: it is left where it is, nothing is written over it, and the move is tried again
@@ -57,6 +61,10 @@ public:
     bool IsRetrying() const { return retry_.isActive(); }
 
 signals:
+    // A stored value changed: written, deleted, or read anew from the file. Emitted at once,
+    // for every change, so receivers keep their work small and look at Revision() to see which
+    // section it was.
+    void changed();
     // Emitted when a commit fails after a success (or first time): once per run of failures.
     void commitFailed(const QString& reason);
     void commitRecovered();
@@ -64,6 +72,8 @@ signals:
 private:
     void Load();
     void MarkDirty();
+    void Touched(const QString& section);
+    void Reloaded();
     bool MoveAside(QString* reason);
     bool WriteFile(const QByteArray& bytes, QString* reason) const;
 
@@ -77,6 +87,9 @@ private:
     bool asidePending_ = false;
     QString loadProblem_;
     QTimer retry_;
+    QHash<QString, quint64> revisions_;
+    quint64 stamp_ = 0;
+    quint64 reloaded_ = 0;
 };
 
 } // namespace quillet

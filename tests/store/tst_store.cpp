@@ -166,6 +166,55 @@ private slots:
         QCOMPARE(st.st_mode & 0777, 0700u);
     }
 
+    // Every change is announced at once, and only the changed section's revision moves, so a
+    // reader of "Times" is not sent back to work by the minute counter in "Options".
+    void changesAreAnnouncedPerSection_data() {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("announced");
+        QTest::newRow("new value") << "write Times 003" << true;
+        QTest::newRow("other value") << "write Times 001" << true;
+        QTest::newRow("same value again") << "write Times 002" << false;
+        QTest::newRow("delete") << "delete Times 002" << true;
+        QTest::newRow("delete a missing key") << "delete Times 009" << false;
+        QTest::newRow("whole section") << "section Times" << true;
+        QTest::newRow("missing section") << "section Nothing" << false;
+    }
+    void changesAreAnnouncedPerSection() {
+        QFETCH(QString, change);
+        QFETCH(bool, announced);
+        SettingsStore s(Path());
+        s.WriteValue(kTimes, NoteKey(1), QStringLiteral("one"));
+        s.WriteValue(kTimes, NoteKey(2), QStringLiteral("two"));
+        s.WriteValue(kOptions, QStringLiteral("Timer"), QStringLiteral("5"));
+        const quint64 times = s.Revision(kTimes);
+        const quint64 options = s.Revision(kOptions);
+        QSignalSpy spy(&s, &SettingsStore::changed);
+        const QStringList words = change.split(u' ');
+        if (words[0] == u"write") {
+            s.WriteValue(words[1], words[2], words[2] == u"002" ? QStringLiteral("two") : "new");
+        } else if (words[0] == u"delete") {
+            s.DeleteKey(words[1], words[2]);
+        } else {
+            s.DeleteSection(words[1]);
+        }
+        QCOMPARE(spy.size(), announced ? 1 : 0);
+        QCOMPARE(s.Revision(kTimes) != times, announced);
+        QCOMPARE(s.Revision(kOptions), options);
+    }
+
+    // A reader that has seen nothing yet starts from revision 0: a store read from its file is
+    // news to it in every section.
+    void aStoreReadFromTheFileIsNewsToEveryReader() {
+        {
+            SettingsStore s(Path());
+            s.WriteValue(kTimes, NoteKey(1), QStringLiteral("one"));
+            s.Commit();
+        }
+        SettingsStore again(Path());
+        QVERIFY(again.Revision(kTimes) > 0);
+        QVERIFY(again.Revision(QStringLiteral("Nothing")) > 0);
+    }
+
     // All the writes of one command reach the disk in one commit, when control returns to the
     // event loop; a read right after a write sees it before that.
     void writesOfOneCommandCommitTogether() {

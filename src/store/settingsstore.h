@@ -33,6 +33,17 @@ public:
     void WriteValue(const QString& section, const QString& key, const QString& value);
     // Nothing when the section is empty or missing.
     std::optional<int> CountKeys(const QString& section) const;
+    // Calls visit(key, value) for every key of the section, in no particular order: for a
+    // reader of a large section that would otherwise look each key up by name.
+    template <typename Visit> void ForEachValue(const QString& section, Visit&& visit) const {
+        const auto s = data_.constFind(section);
+        if (s == data_.cend()) {
+            return;
+        }
+        for (auto it = s->cbegin(); it != s->cend(); ++it) {
+            visit(it.key(), it.value());
+        }
+    }
     // False when the key did not exist.
     bool DeleteKey(const QString& section, const QString& key);
     void DeleteSection(const QString& section);

@@ -19,6 +19,10 @@ QString NoteKey(int n) {
     if (n >= 0 && n <= kMaxNotes) {
         return keys[n];
     }
+    // Record keys beyond the note numbers need no padding; a large "Times" reads them all.
+    if (n > kMaxNotes) {
+        return QString::number(n);
+    }
     return QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0'));
 }
 

@@ -173,7 +173,7 @@ void SettingsStore::WriteValue(const QString& section, const QString& key, const
     }
     s.insert(key, value);
     MarkDirty();
-    Touched(section);
+    Touched(section, key);
 }
 
 std::optional<int> SettingsStore::CountKeys(const QString& section) const {
@@ -193,28 +193,55 @@ bool SettingsStore::DeleteKey(const QString& section, const QString& key) {
         data_.erase(s);
     }
     MarkDirty();
-    Touched(section);
+    Touched(section, key);
     return true;
 }
 
 void SettingsStore::DeleteSection(const QString& section) {
     if (data_.remove(section) > 0) {
         MarkDirty();
-        Touched(section);
+        Touched(section, QString());
     }
 }
 
 quint64 SettingsStore::Revision(const QString& section) const {
-    return std::max(revisions_.value(section), reloaded_);
+    const auto j = journals_.constFind(section);
+    return std::max(j == journals_.cend() ? 0 : j->revision, reloaded_);
 }
 
-void SettingsStore::Touched(const QString& section) {
-    revisions_.insert(section, ++stamp_);
+std::optional<QStringList> SettingsStore::ChangedSince(const QString& section,
+                                                       quint64 since) const {
+    const auto j = journals_.constFind(section);
+    if (j == journals_.cend()) {
+        return since < reloaded_ ? std::nullopt : std::optional<QStringList>(QStringList());
+    }
+    if (since < std::max(j->completeSince, reloaded_)) {
+        return std::nullopt;
+    }
+    const auto from = std::upper_bound(j->stamps.cbegin(), j->stamps.cend(), since);
+    return j->keys.mid(from - j->stamps.cbegin());
+}
+
+void SettingsStore::Touched(const QString& section, const QString& key) {
+    // Enough for any one command on a bar of 999 notes; a reader further behind reads anew.
+    constexpr qsizetype kJournalLength = 4096;
+    Journal& j = journals_[section];
+    j.revision = ++stamp_;
+    if (key.isNull() || j.keys.size() >= kJournalLength) {
+        j.keys.clear();
+        j.stamps.clear();
+        j.completeSince = key.isNull() ? stamp_ : stamp_ - 1;
+    }
+    if (!key.isNull()) {
+        j.keys.append(key);
+        j.stamps.append(stamp_);
+    }
     emit changed();
 }
 
 void SettingsStore::Reloaded() {
     reloaded_ = ++stamp_;
+    journals_.clear();
     emit changed();
 }
 

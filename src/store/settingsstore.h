@@ -2,8 +2,10 @@
 
 #include "store/inifile.h"
 
+#include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 
 #include <optional>
@@ -58,6 +60,10 @@ public:
     // A number that grows whenever a value of `section` changes, or the whole store is read
     // anew: a reader that keeps what it worked out from a section knows when to look again.
     quint64 Revision(const QString& section) const;
+    // The keys of `section` written or deleted since its revision was `since`, so that such a
+    // reader looks again at those alone. Nothing when the store no longer knows: the whole
+    // section was deleted, the store read anew, or more keys changed than it remembers.
+    std::optional<QStringList> ChangedSince(const QString& section, quint64 since) const;
 
     // Set when the file on disk could not be read at load: it was moved aside to this path and
     // the store started empty. While it cannot be moved (a read-only folder) this is the file's
@@ -83,7 +89,8 @@ signals:
 private:
     void Load();
     void MarkDirty();
-    void Touched(const QString& section);
+    // `key` null: the whole section.
+    void Touched(const QString& section, const QString& key);
     void Reloaded();
     bool MoveAside(QString* reason);
     bool WriteFile(const QByteArray& bytes, QString* reason) const;
@@ -98,7 +105,14 @@ private:
     bool asidePending_ = false;
     QString loadProblem_;
     QTimer retry_;
-    QHash<QString, quint64> revisions_;
+    // What changed in a section lately, for ChangedSince.
+    struct Journal {
+        quint64 revision = 0;
+        quint64 completeSince = 0; // every key changed after this is listed
+        QList<QString> keys;
+        QList<quint64> stamps;
+    };
+    QHash<QString, Journal> journals_;
     quint64 stamp_ = 0;
     quint64 reloaded_ = 0;
 };

@@ -200,6 +200,33 @@ private slots:
         QCOMPARE(spy.size(), announced ? 1 : 0);
         QCOMPARE(s.Revision(kTimes) != times, announced);
         QCOMPARE(s.Revision(kOptions), options);
+        // The reader of "Times" learns which key to look at again; after a whole section went
+        // it has to look at all of it.
+        const std::optional<QStringList> keys = s.ChangedSince(kTimes, times);
+        if (words[0] == u"section") {
+            QCOMPARE(keys.has_value(), !announced);
+        } else {
+            QCOMPARE(keys,
+                     std::optional<QStringList>(announced ? QStringList{words[2]} : QStringList{}));
+        }
+        QCOMPARE(s.ChangedSince(kOptions, options), std::optional<QStringList>(QStringList{}));
+    }
+
+    void aReaderFarBehindIsToldToReadAnew() {
+        SettingsStore s(Path());
+        s.WriteValue(kTimes, NoteKey(1), QStringLiteral("one"));
+        const quint64 since = s.Revision(kTimes);
+        for (int i = 0; i < 3; ++i) {
+            s.WriteValue(kTimes, NoteKey(2), QString::number(i));
+        }
+        QCOMPARE(s.ChangedSince(kTimes, since), std::optional<QStringList>(QStringList(3, "002")));
+        for (int i = 0; i < 5000; ++i) {
+            s.WriteValue(kTimes, NoteKey(3), QString::number(i));
+        }
+        QCOMPARE(s.ChangedSince(kTimes, since), std::nullopt);
+        const quint64 lately = s.Revision(kTimes);
+        s.WriteValue(kTimes, NoteKey(4), QStringLiteral("four"));
+        QCOMPARE(s.ChangedSince(kTimes, lately), std::optional<QStringList>(QStringList{"004"}));
     }
 
     // A reader that has seen nothing yet starts from revision 0: a store read from its file is

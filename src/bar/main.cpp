@@ -190,9 +190,9 @@ bool Main::BuildPanel(int n, const RemindedNotes* reminded) {
     return true;
 }
 
-bool Main::RepaintPanel(int n) {
+bool Main::RepaintPanel(int n, const RemindedNotes* reminded) {
     NotePanel* p = Panel(n);
-    return p && n > 0 && painter_.Paint(*p, n, *services_.store);
+    return p && n > 0 && painter_.Paint(*p, n, *services_.store, reminded);
 }
 
 void Main::SetStripTop(int twips) {

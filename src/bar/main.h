@@ -42,7 +42,8 @@ public:
     // Destroys the last panel and shortens the strip by one step.
     void RemoveLastPanel();
     // Repaints note n's panel from the store in its current style.
-    bool RepaintPanel(int n);
+    // `reminded`, when the caller knows it, saves a pass over every record.
+    bool RepaintPanel(int n, const RemindedNotes* reminded = nullptr);
     void pic_bg_Resize();
 
     // The number of elements of the panel array, the template included (N + 1).

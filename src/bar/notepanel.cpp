@@ -44,6 +44,12 @@ RemindedNotes RemindedNotes::Scan(const SettingsStore& store) {
     return r;
 }
 
+void RemindedNotes::Add(int n) {
+    if (n >= 0 && size_t(n) < notes_.size()) {
+        notes_[size_t(n)] = true;
+    }
+}
+
 bool RemindedNotes::Contains(int n) const {
     return n >= 0 && size_t(n) < notes_.size() && notes_[size_t(n)];
 }
@@ -104,13 +110,15 @@ void NotePanel::DoubleClicked() {
 PanelPainter::PanelPainter(QImage clock, QImage key)
     : clock_(std::move(clock)), key_(std::move(key)) {}
 
-bool PanelPainter::Paint(PictureBox& panel, int n, const SettingsStore& store) const {
+bool PanelPainter::Paint(PictureBox& panel, int n, const SettingsStore& store,
+                         const RemindedNotes* reminded) const {
     const auto back = ReadColour(store, QStringLiteral("NBC"), kDefaultNoteBack);
     const auto text = ReadColour(store, QStringLiteral("NTC"), kDefaultNoteText);
     if (!back || !text) {
         return false;
     }
-    Paint(panel, StyleFromStore(store, n), *back, *text, store.ReadValue(kNotes, NoteKey(n)));
+    Paint(panel, StyleFromStore(store, n, reminded), *back, *text,
+          store.ReadValue(kNotes, NoteKey(n)));
     return true;
 }
 

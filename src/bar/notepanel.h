@@ -21,6 +21,8 @@ enum class PanelStyle { Plain, Reminder, Locked };
 class RemindedNotes final {
 public:
     static RemindedNotes Scan(const SettingsStore& store);
+    // For a reader that keeps count of the records itself.
+    void Add(int n);
     bool Contains(int n) const;
 
 private:
@@ -83,7 +85,8 @@ public:
 
     // Paints note n's panel from the store in its current style. False when a colour option
     // cannot be read as a number (the panel is then left as it was).
-    bool Paint(PictureBox& panel, int n, const SettingsStore& store) const;
+    bool Paint(PictureBox& panel, int n, const SettingsStore& store,
+               const RemindedNotes* reminded = nullptr) const;
     // Paints `style` with the given plain colours and caption text.
     void Paint(PictureBox& panel, PanelStyle style, const QColor& plainBack,
                const QColor& plainText, const QString& text) const;

@@ -7,6 +7,8 @@
 #include "store/notekeys.h"
 #include "store/settingsstore.h"
 
+#include <QElapsedTimer>
+
 #include <algorithm>
 
 namespace quillet {
@@ -116,9 +118,9 @@ void ReminderTimer::tmr_Timer() {
     }
     ticking_ = true;
     PumpEvents();
-    const bool removed = Pass();
+    const Outcome outcome = Pass();
     if (main_.tmr.isActive()) {
-        ArmNextTick(removed);
+        ArmNextTick(outcome);
     }
     ticking_ = false;
 }
@@ -127,46 +129,37 @@ bool ReminderTimer::InStep() const {
     return !stale_ && services_.store->Revision(kTimes) == seenTimes_;
 }
 
-bool ReminderTimer::Sync() {
+ReminderTimer::Plan ReminderTimer::Sync() {
     SettingsStore& store = *services_.store;
     const int count = store.CountKeys(kTimes).value_or(0);
     if (count <= 1) {
-        entries_.clear();
-        events_.clear();
-        held_ = 0;
+        Resize(0);
+        readingFrom_ = 0;
         seenTimes_ = store.Revision(kTimes);
         stale_ = false;
-        return false;
+        return Plan::Empty;
     }
-    if (!InStep()) {
-        const size_t last = size_t(count - 1);
-        const size_t known = std::min(entries_.size(), last);
-        entries_.resize(last);
-        events_.resize(last);
-        seen_.assign(last, 0);
-        const auto take = [&](size_t i, const QString& text) {
-            Entry& entry = entries_[i];
-            if (i < known && entry.text == text) {
-                return;
+    const size_t last = size_t(count - 1);
+    if (readingFrom_ == 0 && !InStep()) {
+        const std::optional<QStringList> changed =
+            stale_ ? std::nullopt : store.ChangedSince(kTimes, seenTimes_);
+        if (changed) {
+            // A command changed a few records: those are read again, and no other.
+            Resize(last);
+            for (const QString& key : *changed) {
+                const std::optional<int> k = NoteNumber(key);
+                if (k && *k >= 1 && size_t(*k) <= last) {
+                    Take(size_t(*k), store.ReadValue(kTimes, key));
+                }
             }
-            held_ -= entry.held ? 1 : 0;
-            entry = Read(text);
-            events_[i] = EventOf(entry);
-        };
-        store.ForEachValue(kTimes, [&](const QString& key, const QString& value) {
-            const std::optional<int> k = NoteNumber(key);
-            if (k && *k >= 1 && size_t(*k) <= last) {
-                seen_[size_t(*k - 1)] = 1;
-                take(size_t(*k - 1), value);
-            }
-        });
-        for (size_t i = 0; i < last; ++i) {
-            if (!seen_[i]) {
-                take(i, QString());
-            }
+            seenTimes_ = store.Revision(kTimes);
+        } else {
+            readingFrom_ = 1;
+            readingSince_ = store.Revision(kTimes);
         }
-        seenTimes_ = store.Revision(kTimes);
-        stale_ = false;
+    }
+    if (readingFrom_ > 0 && !ReadSlice(last)) {
+        return Plan::Reading;
     }
     // A note that had no text when its reminder fell due may have one now.
     if (held_ > 0 && store.Revision(kNotes) != seenNotes_) {
@@ -179,12 +172,93 @@ bool ReminderTimer::Sync() {
         held_ = 0;
     }
     seenNotes_ = store.Revision(kNotes);
+    return Plan::Ready;
+}
+
+bool ReminderTimer::ReadSlice(size_t last) {
+    // Short enough that a tick never holds the bar up noticeably.
+    constexpr qint64 kSliceNs = 2'000'000;
+    SettingsStore& store = *services_.store;
+    QElapsedTimer slice;
+    slice.start();
+    if (entries_.capacity() < last) {
+        // Room to grow by as many records as a day's saves add, without moving them all again.
+        entries_.reserve(last + last / 8);
+        events_.reserve(last + last / 8);
+    }
+    Resize(last);
+    size_t k = readingFrom_;
+    for (; k <= last; ++k) {
+        Take(k, store.ReadValue(kTimes, NoteKey(int(k))));
+        if (k % 16 == 0 && slice.nsecsElapsed() > kSliceNs) {
+            readingFrom_ = k + 1;
+            return false;
+        }
+    }
+    readingFrom_ = 0;
+    // What changed while the slices were read, in places already passed.
+    const std::optional<QStringList> changed = store.ChangedSince(kTimes, readingSince_);
+    if (!changed) {
+        readingFrom_ = 1;
+        readingSince_ = store.Revision(kTimes);
+        return false;
+    }
+    for (const QString& key : *changed) {
+        const std::optional<int> n = NoteNumber(key);
+        if (n && *n >= 1 && size_t(*n) <= last) {
+            Take(size_t(*n), store.ReadValue(kTimes, key));
+        }
+    }
+    seenTimes_ = store.Revision(kTimes);
+    stale_ = false;
     return true;
+}
+
+void ReminderTimer::Resize(size_t last) {
+    SettingsStore& store = *services_.store;
+    while (entries_.size() > last) {
+        Count(entries_.back(), -1);
+        held_ -= entries_.back().held ? 1 : 0;
+        entries_.pop_back();
+        events_.pop_back();
+    }
+    const size_t known = entries_.size();
+    entries_.resize(last);
+    events_.resize(last, kAtOnce);
+    // New places are read at once, whether or not the store says it wrote them.
+    if (readingFrom_ == 0) {
+        for (size_t k = known + 1; k <= last; ++k) {
+            Take(k, store.ReadValue(kTimes, NoteKey(int(k))));
+        }
+    }
+}
+
+void ReminderTimer::Take(size_t k, const QString& text) {
+    Entry& entry = entries_[k - 1];
+    if (entry.known && entry.text == text) {
+        return;
+    }
+    Count(entry, -1);
+    held_ -= entry.held ? 1 : 0;
+    entry = Read(text);
+    Count(entry, +1);
+    events_[k - 1] = EventOf(entry);
+}
+
+void ReminderTimer::Count(const Entry& entry, int by) {
+    if (!entry.known) {
+        return;
+    }
+    const std::optional<int> n = NoteNumber(QStringView(entry.text).right(3));
+    if (entry.text.size() >= 3 && n && size_t(*n) < perNote_.size()) {
+        perNote_[size_t(*n)] += by;
+    }
 }
 
 ReminderTimer::Entry ReminderTimer::Read(const QString& text) {
     Entry entry;
     entry.text = text;
+    entry.known = true;
     if (text.size() < kTimeAndKey) {
         return entry;
     }
@@ -265,12 +339,17 @@ ReminderTimer::Now ReminderTimer::NowKey() const {
     return {WallKey(now.date(), ms), now.date(), ms};
 }
 
-bool ReminderTimer::Pass() {
-    if (!Sync()) {
+ReminderTimer::Outcome ReminderTimer::Pass() {
+    switch (Sync()) {
+    case Plan::Empty:
         main_.tmr.stop();
         // Whoever switches it on again with a plain start() gets a prompt first tick.
         main_.tmr.setInterval(kLookAgainMs);
-        return false;
+        return Outcome::Slept;
+    case Plan::Reading:
+        return Outcome::Reading;
+    case Plan::Ready:
+        break;
     }
     const Now now = NowKey();
     std::vector<int> due;
@@ -301,7 +380,7 @@ bool ReminderTimer::Pass() {
             --end;
         }
     }
-    return removed || stale_;
+    return removed || stale_ ? Outcome::Removed : Outcome::Slept;
 }
 
 bool ReminderTimer::Remove(int k) {
@@ -317,6 +396,7 @@ bool ReminderTimer::Remove(int k) {
     RemoveReminderRecord(store, k);
     ownWrite_ = false;
     held_ -= entries_[i].held ? 1 : 0;
+    Count(entries_[i], -1);
     const size_t last = entries_.size() - 1;
     if (i != last) {
         entries_[i] = std::move(entries_[last]);
@@ -324,10 +404,10 @@ bool ReminderTimer::Remove(int k) {
     }
     entries_.pop_back();
     events_.pop_back();
+    // Taken in as made; when others wrote too, the next look reads what they wrote, this
+    // removal again among it.
     if (inStep) {
         seenTimes_ = store.Revision(kTimes);
-    } else {
-        stale_ = true;
     }
     return true;
 }
@@ -346,7 +426,14 @@ bool ReminderTimer::Fire(int k) {
     show_(isNumber ? n : 0, text);
     const bool removed = Remove(k);
     if (isNumber) {
-        main_.RepaintPanel(n);
+        // The panel shows the reminder style while another record still names its note.
+        RemindedNotes reminded;
+        for (size_t i = 0; i < perNote_.size(); ++i) {
+            if (perNote_[i] > 0) {
+                reminded.Add(int(i));
+            }
+        }
+        main_.RepaintPanel(n, InStep() ? &reminded : nullptr);
     }
     return removed;
 }
@@ -360,8 +447,12 @@ void ReminderTimer::Hold(int k) {
     events_[size_t(k - 1)] = EventOf(entry);
 }
 
-void ReminderTimer::ArmNextTick(bool soon) {
-    if (soon || !InStep()) {
+void ReminderTimer::ArmNextTick(Outcome outcome) {
+    if (outcome == Outcome::Reading) {
+        main_.tmr.start(0);
+        return;
+    }
+    if (outcome == Outcome::Removed || !InStep()) {
         main_.tmr.start(kLookAgainMs);
         return;
     }

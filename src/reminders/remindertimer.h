@@ -56,7 +56,13 @@ private:
         Kind kind = Kind::Unreadable;
         // Due while its note had no text: waits for the note or the end of its day.
         bool held = false;
+        // False for a place the store has not been read for yet.
+        bool known = false;
     };
+    // How far the entries are from the store.
+    enum class Plan { Ready, Reading, Empty };
+    // What a tick did: the next one comes at the next moment, soon, or at once.
+    enum class Outcome { Slept, Removed, Reading };
     // What a record says at a moment: gone by, still to come, or due.
     enum class Verdict { Expired, Waiting, Due };
     struct Now {
@@ -68,19 +74,23 @@ private:
     void StoreChanged();
     void ClockJumped();
     void WakeSoon();
-    // Brings the entries up to the store; false when there is nothing to look at.
-    bool Sync();
+    // Brings the entries up to the store. Reading every record takes a large store tens of
+    // milliseconds, so that is done a slice at a time, between which the bar goes on working.
+    Plan Sync();
+    bool ReadSlice(size_t last);
+    void Resize(size_t last);
+    void Take(size_t k, const QString& text);
+    void Count(const Entry& entry, int by);
     Entry Read(const QString& text);
     std::optional<int> TimeOf(QStringView text);
     static qint64 EventOf(const Entry& entry);
     static Verdict Examine(const Entry& entry, const Now& now);
     Now NowKey() const;
-    // True when it removed a record.
-    bool Pass();
+    Outcome Pass();
     bool Remove(int k);
     bool Fire(int k);
     void Hold(int k);
-    void ArmNextTick(bool soon);
+    void ArmNextTick(Outcome outcome);
     bool InStep() const;
 
     Main& main_;
@@ -95,7 +105,11 @@ private:
     std::vector<Entry> entries_;
     // entries_' next moments, side by side so that finding the earliest reads little memory.
     std::vector<qint64> events_;
-    std::vector<char> seen_;
+    // How many records name each note, for the style of a panel whose reminder fired.
+    std::vector<int> perNote_ = std::vector<int>(1000, 0);
+    // The next record a reading of all of them looks at; 0 while none is under way.
+    size_t readingFrom_ = 0;
+    quint64 readingSince_ = 0;
     quint64 seenTimes_ = 0;
     quint64 seenNotes_ = 0;
     int held_ = 0;

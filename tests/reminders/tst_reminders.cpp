@@ -202,6 +202,50 @@ private slots:
         QCOMPARE(waiting->BackColor(), kReminderBack);
     }
 
+    // A panel whose note has another reminder waiting keeps the reminder style, as start-up
+    // would paint it from the records left.
+    void aFiredNoteWithAnotherReminderKeepsItsClock() {
+        ReminderRig rig({QStringLiteral("Dentist")},
+                        {Today(QStringLiteral("12:00:00"), 1),
+                         Record(QStringLiteral("12/23/2026"), QStringLiteral("12:00:00"), 1)});
+        rig.At(QTime(12, 0, 0));
+        rig.Tick();
+        QCOMPARE(rig.fired.size(), 1);
+        QCOMPARE(rig.bar.bar().Panel(1)->BackColor(), kReminderBack);
+        rig.At(QTime(12, 0, 0), kToday.addDays(1));
+        rig.Tick();
+        QCOMPARE(rig.fired.size(), 2);
+        QCOMPARE(rig.bar.bar().Panel(1)->BackColor(), ColourFromNumber(kDefaultNoteBack));
+    }
+
+    // Many records are read a slice at a time; whatever the store does meanwhile, each reminder
+    // fires once, on time, with the text it has when it fires.
+    void aLargeStoreIsReadWhileTheBarGoesOn() {
+        QStringList records;
+        for (int k = 1; k <= 20000; ++k) {
+            records << Record(QStringLiteral("12/%1/2027").arg(1 + k % 28), "12:00:00", 1 + k % 3);
+        }
+        records << Today(QStringLiteral("12:00:00"), 1);
+        ReminderRig rig({QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("three")},
+                        records);
+        rig.At(QTime(12, 0, 0));
+        rig.Tick();
+        // Between two slices: a place surely read already, and one at the end.
+        rig.bar.store().WriteValue(kTimes, NoteKey(1), Today(QStringLiteral("11:59:00"), 2));
+        rig.bar.store().WriteValue(kTimes, NoteKey(20002), Today(QStringLiteral("11:00:00"), 3));
+        for (int i = 0; i < 1000 && rig.fired.size() < 3; ++i) {
+            rig.Tick();
+        }
+        std::sort(rig.fired.begin(), rig.fired.end(),
+                  [](const Fired& a, const Fired& b) { return a.note < b.note; });
+        QCOMPARE(rig.fired, (QList<Fired>{{1, QStringLiteral("one")},
+                                          {2, QStringLiteral("two")},
+                                          {3, QStringLiteral("three")}}));
+        QCOMPARE(rig.Records().size(), 19999);
+        rig.Tick();
+        QCOMPARE(rig.fired.size(), 3);
+    }
+
     void aNoteWithoutPanelStillPopsUp() {
         ReminderRig rig({QStringLiteral("one")}, {});
         rig.bar.store().WriteValue(kNotes, NoteKey(2), QStringLiteral("no panel yet"));

@@ -9,7 +9,7 @@
 
 BUILD_PACKAGES := cmake ninja-build g++ pkg-config qt6-base-dev libsodium-dev libxcb1-dev libgl-dev \
                   fonts-liberation2
-TEST_PACKAGES  := xvfb xauth openbox trayer xdotool x11-utils imagemagick desktop-file-utils
+TEST_PACKAGES  := xvfb xauth openbox trayer xdotool x11-utils imagemagick desktop-file-utils strace
 FUZZ_PACKAGES  := clang libclang-rt-14-dev
 FUZZ_TARGETS   := store datetime records sealed reminders wallpaper
 FUZZ_SECONDS ?= 60

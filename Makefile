@@ -2,16 +2,22 @@
 #   make run    builds Quillet and starts the bar on the current X display
 #   make test   builds with warnings and sanitizers and runs every test (unit, widget, desktop)
 # and, for developers:
-#   make fuzz   builds the libFuzzer targets with clang and runs each for FUZZ_SECONDS (60)
+#   make fuzz   builds the libFuzzer targets with clang and runs each for FUZZ_SECONDS (60);
+#               FUZZ_TARGETS=name... runs only those (the list is in fuzz/CMakeLists.txt)
 #   make crash-loop   kills the note commands at random moments CRASH_ROUNDS (300) times,
 #                     then the real program under Xvfb KILL_ROUNDS (300) times
-# Both install the Debian packages they need when run as root.
+#   make bench  builds the benchmarks in a Release tree and prints their table
+#   make format / make format-check   formats the *.cpp and *.h files / fails if one is not
+# They install the Debian packages they need when run as root.
 
 BUILD_PACKAGES := cmake ninja-build g++ pkg-config qt6-base-dev libsodium-dev libxcb1-dev libgl-dev \
                   fonts-liberation2
-TEST_PACKAGES  := xvfb xauth openbox trayer xdotool x11-utils imagemagick desktop-file-utils strace
+FORMAT_PACKAGES := clang-format-14
+TEST_PACKAGES  := xvfb xauth openbox trayer xdotool x11-utils imagemagick desktop-file-utils strace \
+                  $(FORMAT_PACKAGES)
 FUZZ_PACKAGES  := clang libclang-rt-14-dev
-FUZZ_TARGETS   := store datetime records sealed reminders wallpaper
+# Empty: every target fuzz/CMakeLists.txt lists.
+FUZZ_TARGETS ?=
 FUZZ_SECONDS ?= 60
 CRASH_ROUNDS ?= 300
 KILL_ROUNDS ?= 300
@@ -20,7 +26,11 @@ JOBS ?= $(shell nproc)
 SHELL := /bin/bash
 .SHELLFLAGS := -o pipefail -c
 
-.PHONY: run test build bench install clean deps test-deps fuzz crash-loop
+# The test build: sanitizers, and every warning an error.
+TEST_CONFIGURE := cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUILLET_SANITIZE=ON \
+                  -DQUILLET_WERROR=ON
+
+.PHONY: run test build bench install clean deps test-deps fuzz crash-loop format format-check
 
 deps:
 	@tools/need-packages.sh $(BUILD_PACKAGES)
@@ -38,8 +48,8 @@ run: build
 	         "or start one, e.g. 'Xvfb :5 & DISPLAY=:5 make run'."; exit 1; fi
 	build/release/src/app/quillet
 
-test: test-deps
-	cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUILLET_SANITIZE=ON >/dev/null
+test: test-deps format-check
+	$(TEST_CONFIGURE) >/dev/null
 	cmake --build build/test -j $(JOBS)
 	cd build/test && ctest --output-on-failure -j $(JOBS) --timeout 600
 
@@ -51,16 +61,24 @@ fuzz: deps
 	@tools/need-packages.sh $(FUZZ_PACKAGES)
 	cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
 	    -DQUILLET_FUZZ=ON -DQUILLET_TESTS=OFF >/dev/null
-	cmake --build build/fuzz -j $(JOBS) --target $(addprefix fuzz_,$(FUZZ_TARGETS))
+	cmake --build build/fuzz -j $(JOBS) --target fuzzers
 	tools/run-fuzzers.sh build/fuzz $(FUZZ_SECONDS) $(FUZZ_TARGETS)
 
 crash-loop: test-deps
-	cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUILLET_SANITIZE=ON >/dev/null
+	$(TEST_CONFIGURE) >/dev/null
 	cmake --build build/test -j $(JOBS) --target tst_crash_loop quillet quillet_storecheck fullscreen_window
 	cd build/test && QUILLET_CRASH_ROUNDS=$(CRASH_ROUNDS) QTEST_FUNCTION_TIMEOUT=7200000 ctest --output-on-failure -R '^tst_crash_loop$$' \
 	    --timeout 7200 -V | grep -E 'kills survived|passed|failed|FAIL'
 	cd build/test && QUILLET_KILL_ROUNDS=$(KILL_ROUNDS) ctest --output-on-failure -R '^desktop_crash_kill$$' \
 	    --timeout 7200 -V | grep -E 'seed|killed in|passed|failed|FAIL'
+
+format:
+	@tools/need-packages.sh $(FORMAT_PACKAGES)
+	tools/format.sh
+
+format-check:
+	@tools/need-packages.sh $(FORMAT_PACKAGES)
+	tools/format.sh --check
 
 install: build
 	cmake --install build/release

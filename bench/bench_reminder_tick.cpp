@@ -7,11 +7,8 @@
 
 #include "bar/main.h"
 #include "platform/datetime.h"
-#include "platform/fakes/fakeclock.h"
-#include "platform/fakes/fakestacking.h"
-#include "platform/fakes/fixedscreen.h"
-#include "platform/fakes/scripteddialogs.h"
 #include "reminders/remindertimer.h"
+#include "shared/fakes/fakeservices.h"
 #include "store/notekeys.h"
 #include "store/settingsstore.h"
 
@@ -61,12 +58,11 @@ struct Result {
 Result Measure(int records, int days) {
     QTemporaryDir dir;
     SettingsStore store(dir.filePath(QStringLiteral("bench.ini")));
-    FakeClock clock(kStart);
-    ScriptedDialogs dialogs;
-    FakeStacking stacking;
-    FixedScreen screen;
-    const DateTimeTexts dates{QLocale(QStringLiteral("en_US"))};
-    Services s{&store, &clock, &dialogs, &stacking, &screen, &dates, KdfCost::Minimal()};
+    FakeServices fakes;
+    fakes.clock.Set(kStart);
+    FakeClock& clock = fakes.clock;
+    const DateTimeTexts& dates = fakes.dates;
+    Services s = fakes.For(store);
     for (int n = 1; n <= kNoteCount; ++n) {
         store.WriteValue(kNotes, NoteKey(n), QStringLiteral("note %1").arg(n));
     }

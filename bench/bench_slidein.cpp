@@ -6,12 +6,10 @@
 
 #include "bar/main.h"
 #include "bar/motion.h"
-#include "platform/datetime.h"
-#include "platform/fakes/fakeclock.h"
-#include "platform/fakes/fakestacking.h"
-#include "platform/fakes/scripteddialogs.h"
 #include "platform/screen.h"
+#include "shared/fakes/fakeservices.h"
 #include "store/notekeys.h"
+#include "store/options.h"
 #include "store/settingsstore.h"
 
 #include <QApplication>
@@ -111,14 +109,10 @@ struct Slide {
 };
 
 // A bar on a store of its own, shown in place and settled, ready to slide in.
-struct Rig {
+struct Rig : FakeServices {
     QTemporaryDir dir;
     SettingsStore store{dir.filePath(QStringLiteral("bench.ini"))};
-    FakeClock clock;
-    ScriptedDialogs dialogs;
-    FakeStacking stacking;
-    SystemScreen screen;
-    DateTimeTexts dates{QLocale(QStringLiteral("en_US"))};
+    SystemScreen realScreen;
     std::unique_ptr<Main> bar;
 
     explicit Rig(int notes, const QString& wallpaper = {}) {
@@ -126,15 +120,11 @@ struct Rig {
             store.WriteValue(kNotes, NoteKey(n), QStringLiteral("note %1").arg(n));
         }
         if (!wallpaper.isEmpty()) {
-            store.WriteValue(kOptions, QStringLiteral("BG"), wallpaper);
+            WriteOption(store, Option::Wallpaper, wallpaper);
         }
-        Services services;
-        services.store = &store;
-        services.clock = &clock;
-        services.dialogs = &dialogs;
-        services.stacking = &stacking;
-        services.screen = &screen;
-        services.dates = &dates;
+        // The real screen: the figures are about how the slide looks on it.
+        Services services = For(store);
+        services.screen = &realScreen;
         bar = std::make_unique<Main>(services);
         bar->endProcess = [] {};
         bar->Form_Load();

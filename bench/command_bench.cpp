@@ -3,20 +3,14 @@
 // plain note, and Delete All.
 #include "figure.h"
 
+#include "app/commands.h"
 #include "bar/main.h"
-#include "editing/deletecommands.h"
-#include "editing/notecommands.h"
 #include "editing/notetextbox.h"
-#include "editing/passwordgate.h"
-#include "editing/readedit.h"
 #include "editing/textform.h"
-#include "platform/datetime.h"
-#include "platform/fakes/fakeclock.h"
-#include "platform/fakes/fakestacking.h"
-#include "platform/fakes/fixedscreen.h"
-#include "platform/fakes/scripteddialogs.h"
 #include "shared/appstate.h"
+#include "shared/fakes/fakeservices.h"
 #include "store/notekeys.h"
+#include "store/options.h"
 #include "store/secrets.h"
 #include "store/settingsstore.h"
 
@@ -50,7 +44,7 @@ void Seed(SettingsStore& s) {
                          ReminderRecord::Make("12/24/2099", "18:30:00", NoteKey(n)));
         }
     }
-    s.WriteValue(kOptions, QStringLiteral("Visible"), QStringLiteral("True"));
+    WriteOptionSwitch(s, Option::Visible, true);
     s.Commit();
 }
 
@@ -72,37 +66,22 @@ int PlainNote(int round) {
 }
 
 // A bar of 999 notes on a store of its own, with the commands wired as the program wires them.
-struct Rig {
+struct Rig : FakeServices {
     QTemporaryDir dir;
     SettingsStore store{dir.filePath(QStringLiteral("Quillet v1.0.ini"))};
-    FakeClock clock;
-    ScriptedDialogs dialogs;
-    FakeStacking stacking;
-    FixedScreen screen;
-    DateTimeTexts dates{QLocale(QStringLiteral("en_US"))};
-    Services sv{&store, &clock, &dialogs, &stacking, &screen, &dates, KdfCost::Minimal()};
     std::unique_ptr<Main> bar;
-    std::unique_ptr<PasswordGate> gate;
-    std::unique_ptr<DeleteCommands> deletes;
-    std::unique_ptr<NoteCommands> notes;
-    std::unique_ptr<ReadEditCommands> readEdit;
+    std::unique_ptr<Commands> commands;
 
     Rig() {
         Seed(store);
-        bar = std::make_unique<Main>(sv);
+        bar = std::make_unique<Main>(For(store));
         bar->endProcess = [] {};
         bar->Form_Load();
         bar->tmr.stop();
-        gate = std::make_unique<PasswordGate>(*bar);
-        deletes = std::make_unique<DeleteCommands>(*bar, *gate);
-        notes = std::make_unique<NoteCommands>(*bar);
-        readEdit = std::make_unique<ReadEditCommands>(*bar, *gate, *notes);
+        commands = std::make_unique<Commands>(*bar, Commands::Reminders::Off);
     }
     ~Rig() {
-        readEdit.reset();
-        notes.reset();
-        deletes.reset();
-        gate.reset();
+        commands.reset();
         bar.reset();
     }
 };
@@ -118,8 +97,8 @@ int main(int argc, char** argv) {
         Rig rig;
         for (int round = 0; round < kRounds; ++round) {
             CurrentNote = qint16(PlainNote(round));
-            rig.readEdit->mnuEdit_Click();
-            TextForm* editor = rig.notes->OpenEditor();
+            rig.commands->readEdit().mnuEdit_Click();
+            TextForm* editor = rig.commands->notes().OpenEditor();
             editor->txt->SetText(QStringLiteral("changed in round %1").arg(round));
             saves.push_back(Ms([&] {
                 editor->cmdOk->click();
@@ -130,7 +109,7 @@ int main(int argc, char** argv) {
         for (int round = 0; round < kRounds; ++round) {
             CurrentNote = qint16(PlainNote(round));
             const int commits = rig.store.CommitCount();
-            deleteOne.push_back(Ms([&] { rig.deletes->mnuDelete_Click(); }));
+            deleteOne.push_back(Ms([&] { rig.commands->deletes().mnuDelete_Click(); }));
             if (rig.store.CommitCount() != commits + 1) {
                 std::fprintf(stderr, "Delete did not commit once\n");
                 return 1;
@@ -139,7 +118,7 @@ int main(int argc, char** argv) {
     }
     Rig rig;
     rig.dialogs.answers = {Dialogs::Answer::Yes};
-    const double deleteAll = Ms([&] { rig.deletes->mnuDelAll_Click(); });
+    const double deleteAll = Ms([&] { rig.commands->deletes().mnuDelAll_Click(); });
     if (rig.bar->PanelCount() != 1) {
         std::fprintf(stderr, "Delete All left panels behind\n");
         return 1;

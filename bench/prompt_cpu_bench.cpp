@@ -6,6 +6,7 @@
 
 #include "platform/datetime.h"
 #include "store/notekeys.h"
+#include "store/options.h"
 #include "store/secrets.h"
 #include "store/settingsstore.h"
 
@@ -43,8 +44,8 @@ void SeedStore(const Profile& profile) {
                                                        QStringLiteral("12:00:00"),
                                                        quillet::NoteKey(n)));
     }
-    store.WriteValue(quillet::kOptions, QStringLiteral("Visible"), QStringLiteral("True"));
-    store.WriteValue(quillet::kOptions, QStringLiteral("Descend"), QStringLiteral("False"));
+    quillet::WriteOptionSwitch(store, quillet::Option::Visible, true);
+    quillet::WriteOptionSwitch(store, quillet::Option::Descend, false);
     store.Commit();
 }
 

@@ -8,6 +8,7 @@
 
 #include "platform/datetime.h"
 #include "store/notekeys.h"
+#include "store/options.h"
 #include "store/settingsstore.h"
 
 #include <QCoreApplication>
@@ -59,8 +60,8 @@ void SeedStore(const Profile& profile, const QDateTime& first, int records, int 
         store.WriteValue(quillet::kNotes, quillet::NoteKey(n),
                          QStringLiteral("Note number %1 with some text").arg(n));
     }
-    store.WriteValue(quillet::kOptions, QStringLiteral("Visible"), QStringLiteral("True"));
-    store.WriteValue(quillet::kOptions, QStringLiteral("Descend"), QStringLiteral("False"));
+    quillet::WriteOptionSwitch(store, quillet::Option::Visible, true);
+    quillet::WriteOptionSwitch(store, quillet::Option::Descend, false);
     store.Commit();
 }
 

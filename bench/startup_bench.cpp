@@ -62,7 +62,7 @@ void SeedStore(const Profile& profile, int notes) {
         store.WriteValue(quillet::kTimes, quillet::NoteKey(n),
                          QStringLiteral("12/24/2099 18:30:00, %1").arg(quillet::NoteKey(n)));
     }
-    // No "Visible": the bar shows in place at once, so the figure is start-up, not animation.
+    // No Option::Visible: the bar shows in place at once, so the figure is start-up, not animation.
     store.Commit();
 }
 

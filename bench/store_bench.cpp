@@ -1,5 +1,6 @@
 // What the store costs: single reads, counting a section, and one commit of a full store.
 #include "store/notekeys.h"
+#include "store/options.h"
 #include "store/settingsstore.h"
 
 #include <QCoreApplication>
@@ -15,13 +16,12 @@ int main(int argc, char** argv) {
     QTemporaryDir dir;
     SettingsStore store(dir.filePath(QStringLiteral("store.ini")));
     for (int n = 0; n <= 999; ++n) {
-        store.WriteValue(QStringLiteral("Notes"), NoteKey(n),
-                         QStringLiteral("note text %1").arg(n));
-        store.WriteValue(QStringLiteral("Times"), NoteKey(n),
+        store.WriteValue(kNotes, NoteKey(n), QStringLiteral("note text %1").arg(n));
+        store.WriteValue(kTimes, NoteKey(n),
                          QStringLiteral("12/24/2099 18:30:00, %1").arg(NoteKey(n)));
-        store.WriteValue(QStringLiteral("Options"), NoteKey(n), QStringLiteral("$argon2id$v=19$x"));
+        store.WriteValue(kOptions, NoteKey(n), QStringLiteral("$argon2id$v=19$x"));
     }
-    const QString notes = QStringLiteral("Notes");
+    const QString notes = kNotes;
     const QStringList keys = [] {
         QStringList k;
         for (int n = 0; n <= 999; ++n)
@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
     t.restart();
     constexpr int kCommits = 20;
     for (int i = 0; i < kCommits; ++i) {
-        store.WriteValue(QStringLiteral("Options"), QStringLiteral("SCount"), QString::number(i));
+        WriteOptionNumber(store, Option::StartCount, i);
         store.Commit();
     }
     const double commitMs = double(t.nsecsElapsed()) / kCommits / 1e6;

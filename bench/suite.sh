@@ -2,6 +2,8 @@
 # Runs every benchmark and prints one table of the figures with their budgets. The benchmarks of
 # the real binary run in private X sessions (tests/desktop/xsession.sh). Each benchmark prints
 # its details, and one "FIGURE<TAB>figure<TAB>measured<TAB>budget<TAB>PASS|MISS" line per figure.
+# The suite fails (after printing the whole table) when a benchmark did not run or a figure
+# missed its budget.
 #   bench/suite.sh BIN_DIR QUILLET_BINARY
 # BIN_DIR holds the bench_* programs of the build.
 set -uo pipefail
@@ -41,11 +43,9 @@ cpu=$(awk -F': ' '/^model name/{print $2; exit}' /proc/cpuinfo)
 echo
 echo "Quillet benchmarks, $(date +%Y-%m-%d), $(nproc) x ${cpu:-unknown CPU}, Xvfb + openbox"
 echo
-echo "| figure | measured | budget | |"
-echo "|---|---|---|---|"
-grep '^FIGURE' "$log" | awk -F'\t' '{ printf "| %s | %s | %s | %s |\n", $2, $3, $4, $5 }'
-kept=$(grep -c $'^FIGURE.*\tPASS$' "$log")
-all=$(grep -c '^FIGURE' "$log")
-echo
-echo "$kept of $all figures within budget."
-[ "$failed" -eq 0 ] || { echo "$failed benchmark(s) failed to run."; exit 1; }
+missed=0
+"$here/summary.sh" "$log" || missed=1
+[ "$failed" -eq 0 ] || echo "$failed benchmark(s) failed to run."
+if [ "$failed" -ne 0 ] || [ "$missed" -ne 0 ]; then
+    exit 1
+fi

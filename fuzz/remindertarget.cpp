@@ -2,12 +2,8 @@
 #include "scratch.h"
 
 #include "bar/main.h"
-#include "platform/datetime.h"
-#include "platform/fakes/fakeclock.h"
-#include "platform/fakes/fakestacking.h"
-#include "platform/fakes/fixedscreen.h"
-#include "platform/fakes/scripteddialogs.h"
 #include "reminders/remindertimer.h"
+#include "shared/fakes/fakeservices.h"
 #include "store/notekeys.h"
 #include "store/settingsstore.h"
 
@@ -21,12 +17,7 @@ namespace quillet::fuzz {
 namespace {
 
 // One bar for every input: building windows per input would measure Qt, not the timer.
-struct Bench {
-    FakeClock clock;
-    ScriptedDialogs dialogs;
-    FakeStacking stacking;
-    FixedScreen screen;
-    DateTimeTexts dates{QLocale(QStringLiteral("en_US"))};
+struct Bench : FakeServices {
     std::unique_ptr<SettingsStore> store;
     std::unique_ptr<Main> bar;
     std::unique_ptr<ReminderTimer> timer;
@@ -34,15 +25,7 @@ struct Bench {
 
     Bench() {
         store = std::make_unique<SettingsStore>(FreshScratchFolder() + QLatin1String("/r.ini"));
-        Services s;
-        s.store = store.get();
-        s.clock = &clock;
-        s.dialogs = &dialogs;
-        s.stacking = &stacking;
-        s.screen = &screen;
-        s.dates = &dates;
-        s.kdf = KdfCost::Minimal();
-        bar = std::make_unique<Main>(s);
+        bar = std::make_unique<Main>(For(*store));
         bar->endProcess = [] {};
         timer = std::make_unique<ReminderTimer>(
             *bar, [this](int note, const QString&) { shown.append(note); });

@@ -2,6 +2,7 @@
 #include "scratch.h"
 
 #include "store/inifile.h"
+#include "store/notekeys.h"
 #include "store/settingsstore.h"
 
 #include <QDir>
@@ -80,21 +81,20 @@ void CheckStoreFile(const QByteArray& bytes, const std::optional<IniData>& parse
             aside = store.SetAsidePath();
             Check(!aside.isEmpty() && aside != path, "an unreadable file is moved aside");
             Check(ReadAll(aside) == bytes, "the file kept aside is the file as it was");
-            Check(!store.CountKeys(QStringLiteral("Notes")) &&
-                      !store.CountKeys(QStringLiteral("Options")),
+            Check(!store.CountKeys(kNotes) && !store.CountKeys(kOptions),
                   "an unreadable file starts an empty store");
         }
         // A write undone: the store is dirty but its content is what was loaded.
-        store.WriteValue(QStringLiteral("Options"), QStringLiteral("\x01"), QStringLiteral("x"));
-        store.DeleteKey(QStringLiteral("Options"), QStringLiteral("\x01"));
-        store.WriteValue(QStringLiteral("Times"), QStringLiteral("000"), QString());
+        store.WriteValue(kOptions, QStringLiteral("\x01"), QStringLiteral("x"));
+        store.DeleteKey(kOptions, QStringLiteral("\x01"));
+        store.WriteValue(kTimes, QStringLiteral("000"), QString());
         Check(store.Commit(), "a commit to a writable folder succeeds");
     }
     Check(IsPrivate(path), "the store file is private to the user");
     SettingsStore reloaded(path);
     Check(reloaded.LoadProblem().isEmpty(), "a committed store loads");
     IniData expected = parsed ? WithoutEmptySections(*parsed) : IniData();
-    expected[QStringLiteral("Times")][QStringLiteral("000")] = QString();
+    expected[kTimes][QStringLiteral("000")] = QString();
     Check(StoreHolds(reloaded, expected), "a committed store loads back what it held");
     if (!aside.isEmpty()) {
         Check(ReadAll(aside) == bytes, "the commit left the file kept aside alone");

@@ -3,12 +3,9 @@
 
 #include "bar/main.h"
 #include "bar/picturebox.h"
-#include "platform/datetime.h"
-#include "platform/fakes/fakeclock.h"
-#include "platform/fakes/fakestacking.h"
-#include "platform/fakes/fixedscreen.h"
-#include "platform/fakes/scripteddialogs.h"
 #include "platform/picturefile.h"
+#include "shared/fakes/fakeservices.h"
+#include "store/options.h"
 #include "store/settingsstore.h"
 
 #include <QFile>
@@ -19,24 +16,12 @@ namespace quillet::fuzz {
 
 namespace {
 
-struct Bar {
-    FakeClock clock;
-    ScriptedDialogs dialogs;
-    FakeStacking stacking;
-    FixedScreen screen;
-    DateTimeTexts dates{QLocale(QStringLiteral("en_US"))};
+struct Bar : FakeServices {
     SettingsStore store{FreshScratchFolder() + QLatin1String("/w.ini")};
     std::unique_ptr<Main> bar;
 
     Bar() {
-        Services s;
-        s.store = &store;
-        s.clock = &clock;
-        s.dialogs = &dialogs;
-        s.stacking = &stacking;
-        s.screen = &screen;
-        s.dates = &dates;
-        bar = std::make_unique<Main>(s);
+        bar = std::make_unique<Main>(For(store));
         bar->endProcess = [] {};
     }
 };
@@ -63,7 +48,7 @@ int WallpaperFile(const uint8_t* data, size_t size) {
               "a picture read is within the limits");
     }
     // The bar papers itself with whatever the option names, read or refused.
-    bench.store.WriteValue(QStringLiteral("Options"), QStringLiteral("BG"), path);
+    WriteOption(bench.store, Option::Wallpaper, path);
     bench.bar->PaintBarBackground({bench.bar->mainpic, bench.bar->pic_bg});
     return 0;
 }

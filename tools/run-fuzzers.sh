@@ -2,10 +2,16 @@
 # Runs each named fuzzer for a bounded time on a working copy of its committed seed corpus and
 # prints how many inputs each tried. Inputs that break a promise land in <build>/crashes/; copy
 # them into fuzz/corpus/<target>/ so the replay test keeps them as regression cases.
-#   tools/run-fuzzers.sh <fuzz build folder> <seconds each> <target>...
+#   tools/run-fuzzers.sh <fuzz build folder> <seconds each> [target...]
+# Without targets it runs every one the build lists (fuzz/CMakeLists.txt keeps the list).
 set -uo pipefail
 build=$1 seconds=$2
 shift 2
+if [ $# -eq 0 ]; then
+    [ -f "$build/fuzz/targets" ] || { echo "no fuzz target list in $build/fuzz/targets" >&2; exit 1; }
+    read -ra listed < "$build/fuzz/targets"
+    set -- "${listed[@]}"
+fi
 src=$(cd "$(dirname "$0")/.." && pwd)
 mkdir -p "$build/crashes"
 total=0 failed=()

@@ -1,55 +1,28 @@
 #include "app/application.h"
 
-#include <QAction>
 #include <QCoreApplication>
 
 namespace quillet {
 
 Application::Application(const QString& storePath)
     : dates_(DateTimeTexts::FromEnvironment()), store_(storePath) {
-    Services s;
-    s.store = &store_;
-    s.clock = &clock_;
-    s.dialogs = &dialogs_;
-    s.stacking = &stacking_;
-    s.screen = &screen_;
-    s.dates = &dates_;
-    main_ = std::make_unique<Main>(s);
+    main_ = std::make_unique<Main>(
+        Services{&store_, &clock_, &dialogs_, &stacking_, &screen_, &dates_});
     DesktopSeams d;
     d.tray = &tray_;
     d.links = &links_;
     d.uptime = &uptime_;
-    d.startup = &startup_;
+    d.autorunEntry = &autorunEntry_;
     d.programPath = QCoreApplication::applicationFilePath();
     desktop_ = std::make_unique<DesktopIntegration>(*main_, d);
-    WireCommands();
+    commands_ = std::make_unique<Commands>(*main_);
 }
 
 Application::~Application() {
     // The commands' windows go before the bar they act on.
-    readEdit_.reset();
-    notes_.reset();
-    deletes_.reset();
-    gate_.reset();
+    commands_.reset();
     desktop_.reset();
     main_.reset();
-}
-
-void Application::WireCommands() {
-    notes_ = std::make_unique<NoteCommands>(*main_);
-    QObject::connect(main_->mnuNew, &QAction::triggered, notes_.get(), &NoteCommands::mnuNew_Click);
-    reminders_ = new ReminderTimer(*main_);
-    gate_ = std::make_unique<PasswordGate>(*main_);
-    deletes_ = std::make_unique<DeleteCommands>(*main_, *gate_);
-    QObject::connect(main_->mnuDelete, &QAction::triggered, deletes_.get(),
-                     &DeleteCommands::mnuDelete_Click);
-    QObject::connect(main_->mnuDelAll, &QAction::triggered, deletes_.get(),
-                     &DeleteCommands::mnuDelAll_Click);
-    readEdit_ = std::make_unique<ReadEditCommands>(*main_, *gate_, *notes_);
-    QObject::connect(main_->mnuRead, &QAction::triggered, readEdit_.get(),
-                     &ReadEditCommands::mnuRead_Click);
-    QObject::connect(main_->mnuEdit, &QAction::triggered, readEdit_.get(),
-                     &ReadEditCommands::mnuEdit_Click);
 }
 
 void Application::Start() {

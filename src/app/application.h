@@ -1,12 +1,9 @@
 #pragma once
 
+#include "app/commands.h"
 #include "bar/main.h"
 #include "desktop/desktopintegration.h"
-#include "editing/deletecommands.h"
-#include "editing/notecommands.h"
-#include "editing/passwordgate.h"
-#include "editing/readedit.h"
-#include "platform/autostart.h"
+#include "platform/autorunentry.h"
 #include "platform/clock.h"
 #include "platform/datetime.h"
 #include "platform/dialogs.h"
@@ -15,7 +12,6 @@
 #include "platform/stacking.h"
 #include "platform/trayicon.h"
 #include "platform/uptime.h"
-#include "reminders/remindertimer.h"
 #include "shared/services.h"
 #include "store/settingsstore.h"
 
@@ -36,7 +32,6 @@ public:
 
 private:
     void ReportStoreProblems();
-    void WireCommands();
 
     SystemClock clock_;
     SystemDialogs dialogs_;
@@ -46,19 +41,16 @@ private:
     SystemTray tray_;
     SystemLinks links_;
     SystemUptime uptime_;
-    XdgAutostart startup_;
+    XdgAutorunEntry autorunEntry_;
     SettingsStore store_;
     std::unique_ptr<Main> main_;
     std::unique_ptr<DesktopIntegration> desktop_;
-    std::unique_ptr<PasswordGate> gate_;
-    std::unique_ptr<DeleteCommands> deletes_;
-    std::unique_ptr<NoteCommands> notes_;
-    std::unique_ptr<ReadEditCommands> readEdit_;
-    ReminderTimer* reminders_ = nullptr; // owned by the bar, whose timer it serves
+    std::unique_ptr<Commands> commands_;
 };
 
-// Shows the start of a bar loaded from `services` the way the program does: out of the
-// taskbar, and on screen in place when start-up ended before the slide-in.
+// Finishes showing a bar after its Form_Load: a start that ended before the slide-in shows the
+// bar at once where start-up placed it. The slide-in and the hide show or hide it themselves;
+// keeping it out of the taskbar is the caller's, before the first show.
 void ShowAfterLoad(Main& bar, Main::StartEnd end);
 
 } // namespace quillet

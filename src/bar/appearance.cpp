@@ -2,6 +2,7 @@
 #include "platform/dialogs.h"
 #include "platform/twips.h"
 #include "store/notekeys.h"
+#include "store/options.h"
 #include "store/settingsstore.h"
 
 #include <QAction>
@@ -17,10 +18,6 @@ namespace {
 
 const QString kWallpaperFilter =
     QStringLiteral("Pictures (*.bmp; *.jpg; *.gif)|*.bmp; *.jpg; *.gif");
-
-QString Opt(const char* key) {
-    return QString::fromLatin1(key);
-}
 
 QColor Opaque(const QColor& c) {
     return QColor(c.red(), c.green(), c.blue());
@@ -94,15 +91,14 @@ void Main::TilePicture(PictureBox* target) {
 
 void Main::PaintBarBackground(const QList<PictureBox*>& targets) {
     const SettingsStore& store = *services_.store;
-    const QString options = kOptions;
-    const QString wallpaper = store.ReadValue(options, Opt("BG"));
+    const QString wallpaper = ReadOption(store, Option::Wallpaper);
     std::optional<PicturePart> picture;
     if (!wallpaper.isEmpty()) {
         picture = wallpapers_.Load(wallpaper);
     }
     if (!picture) {
         // No wallpaper to show: the chosen colour stays, else the built-in tile.
-        if (!store.ReadValue(options, Opt("BC")).isEmpty()) {
+        if (!ReadOption(store, Option::BarColour).isEmpty()) {
             return;
         }
         picture = PicturePart{tile_, tile_.size()};
@@ -126,8 +122,8 @@ void Main::mnuWP_Click() {
     TilePicture(mainpic);
     TilePicture(pic_bg);
     SettingsStore& store = *services_.store;
-    store.WriteValue(kOptions, Opt("BG"), path);
-    store.DeleteKey(kOptions, Opt("BC"));
+    WriteOption(store, Option::Wallpaper, path);
+    DeleteOption(store, Option::BarColour);
 }
 
 void Main::mnuCBC_Click() {
@@ -139,17 +135,14 @@ void Main::mnuCBC_Click() {
     mainpic->SetBackColor(c);
     pic_bg->SetBackColor(c);
     SettingsStore& store = *services_.store;
-    store.WriteValue(kOptions, Opt("BC"), QString::number(NumberFromColour(c)));
-    store.DeleteKey(kOptions, Opt("BG"));
+    WriteOptionNumber(store, Option::BarColour, NumberFromColour(c));
+    DeleteOption(store, Option::Wallpaper);
 }
 
-bool Main::RecolourPanels(const std::optional<QColor>& back, const std::optional<QColor>& text) {
+void Main::RecolourPanels(const std::optional<QColor>& back, const std::optional<QColor>& text) {
     const SettingsStore& store = *services_.store;
-    const auto plainBack = back ? back : ReadColour(store, Opt("NBC"), kDefaultNoteBack);
-    const auto plainText = text ? text : ReadColour(store, Opt("NTC"), kDefaultNoteText);
-    if (!plainBack || !plainText) {
-        return false;
-    }
+    const QColor plainBack = back.value_or(NoteColour(store, Option::NoteBack));
+    const QColor plainText = text.value_or(NoteColour(store, Option::NoteText));
     // The template takes the new colour too, so that panels made later follow it.
     NotePanel* t = pic[0];
     if (text) {
@@ -161,32 +154,29 @@ bool Main::RecolourPanels(const std::optional<QColor>& back, const std::optional
         if (text) {
             p->SetForeColor(*text);
         }
-        painter_.Paint(*p, StyleFromStore(store, i), *plainBack, *plainText,
+        painter_.Paint(*p, StyleFromStore(store, i), plainBack, plainText,
                        store.ReadValue(kNotes, NoteKey(i)));
     }
-    return true;
 }
 
 void Main::mnuNBC_Click() {
-    const auto current = ReadColour(*services_.store, Opt("NBC"), kDefaultNoteBack);
     const auto chosen =
-        services_.dialogs->ChooseColor(this, current.value_or(ColourFromNumber(kDefaultNoteBack)));
-    if (!chosen || !RecolourPanels(Opaque(*chosen), std::nullopt)) {
+        services_.dialogs->ChooseColor(this, NoteColour(*services_.store, Option::NoteBack));
+    if (!chosen) {
         return;
     }
-    services_.store->WriteValue(kOptions, Opt("NBC"),
-                                QString::number(NumberFromColour(Opaque(*chosen))));
+    RecolourPanels(Opaque(*chosen), std::nullopt);
+    WriteOptionNumber(*services_.store, Option::NoteBack, NumberFromColour(Opaque(*chosen)));
 }
 
 void Main::mnuNTC_Click() {
-    const auto current = ReadColour(*services_.store, Opt("NTC"), kDefaultNoteText);
     const auto chosen =
-        services_.dialogs->ChooseColor(this, current.value_or(ColourFromNumber(kDefaultNoteText)));
-    if (!chosen || !RecolourPanels(std::nullopt, Opaque(*chosen))) {
+        services_.dialogs->ChooseColor(this, NoteColour(*services_.store, Option::NoteText));
+    if (!chosen) {
         return;
     }
-    services_.store->WriteValue(kOptions, Opt("NTC"),
-                                QString::number(NumberFromColour(Opaque(*chosen))));
+    RecolourPanels(std::nullopt, Opaque(*chosen));
+    WriteOptionNumber(*services_.store, Option::NoteText, NumberFromColour(Opaque(*chosen)));
 }
 
 void Main::mnu3D_Click() {
@@ -194,8 +184,7 @@ void Main::mnu3D_Click() {
     for (NotePanel* p : pic) {
         p->SetBorder(on);
     }
-    services_.store->WriteValue(kOptions, Opt("3DBorder"),
-                                on ? QStringLiteral("1") : QStringLiteral("0"));
+    WriteOptionSwitch(*services_.store, Option::Border3D, on);
     mnu3D->setChecked(on);
 }
 

@@ -6,8 +6,10 @@
 #include "platform/screen.h"
 #include "platform/stacking.h"
 #include "platform/twips.h"
+#include "platform/windowlook.h"
 #include "shared/appstate.h"
 #include "store/notekeys.h"
+#include "store/options.h"
 #include "store/settingsstore.h"
 
 #include <QAction>
@@ -36,10 +38,6 @@ constexpr int kMainpicWidth = 855;   // the widest surface of the bar
 constexpr int kStripBase = 300;      // strip height with no panel
 constexpr int kPanelGap = 50;        // between panels on the strip
 
-QString Opt(const char* key) {
-    return QString::fromLatin1(key);
-}
-
 } // namespace
 
 Main::Main(const Services& services, QWidget* parent)
@@ -66,9 +64,7 @@ void Main::setupWindow() {
     // A fixed tool window with a close box only.
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
-    QFont f(QStringLiteral("Liberation Sans"));
-    f.setPointSizeF(8);
-    setFont(f);
+    setFont(UiFont(8));
     setFixedSize(TwipsToPx(kClientWidth), TwipsToPx(kClientHeight));
     leftTwips_ = 0;
 }
@@ -168,20 +164,15 @@ bool Main::BuildPanel(int n, const RemindedNotes* reminded) {
     if (n != PanelCount()) {
         return false;
     }
-    // Read for every panel, as the store may say otherwise for each; the keys are made once.
-    static const QString nbc = Opt("NBC");
-    static const QString ntc = Opt("NTC");
-    static const QString border3d = Opt("3DBorder");
+    // Read for every panel, as the store may say otherwise for each. A value that cannot be read
+    // stands for its default: one bad option must not hide every note behind it.
     const SettingsStore& store = *services_.store;
-    const auto back = ReadColour(store, nbc, kDefaultNoteBack);
-    const auto text = ReadColour(store, ntc, kDefaultNoteText);
-    const auto border = store.ReadValue(kOptions, border3d, 1).trimmed();
-    if (!back || !text || (border != QLatin1String("0") && border != QLatin1String("1"))) {
-        return false;
-    }
+    const QColor back = NoteColour(store, Option::NoteBack);
+    const QColor text = NoteColour(store, Option::NoteText);
+    const bool border = ReadOptionSwitch(store, Option::Border3D);
     NotePanel* p = AddPanel();
-    p->SetBorder(border == QLatin1String("1"));
-    painter_.Paint(*p, StyleFromStore(store, n, reminded), *back, *text,
+    p->SetBorder(border);
+    painter_.Paint(*p, StyleFromStore(store, n, reminded), back, text,
                    store.ReadValue(kNotes, NoteKey(n)));
     SetStripHeight(StripHeight() + PanelStep());
     p->show();
@@ -192,7 +183,11 @@ bool Main::BuildPanel(int n, const RemindedNotes* reminded) {
 
 bool Main::RepaintPanel(int n, const RemindedNotes* reminded) {
     NotePanel* p = Panel(n);
-    return p && n > 0 && painter_.Paint(*p, n, *services_.store, reminded);
+    if (!p || n <= 0) {
+        return false;
+    }
+    painter_.Paint(*p, n, *services_.store, reminded);
+    return true;
 }
 
 void Main::SetStripTop(int twips) {
@@ -265,39 +260,35 @@ void Main::showEvent(QShowEvent* event) {
 
 Main::StartEnd Main::Form_Load() {
     SettingsStore& store = *services_.store;
-    const QString options = kOptions;
-    bool ok = false;
-    const qint64 starts = store.ReadValue(options, Opt("SCount")).trimmed().toLongLong(&ok);
+    const auto starts = ReadOptionNumber(store, Option::StartCount);
     // A count edited up to the top of 64 bits stays there instead of wrapping round.
-    const qint64 counted = !ok ? 1 : starts + (starts < std::numeric_limits<qint64>::max());
-    store.WriteValue(options, Opt("SCount"), QString::number(counted));
+    const qint64 counted = !starts ? 1 : *starts + (*starts < std::numeric_limits<qint64>::max());
+    WriteOptionNumber(store, Option::StartCount, counted);
     pic[0]->setCursor(Artwork::HandCursor());
     store.WriteValue(kTimes, NoteKey(0), QString());
-    if (store.ReadValue(options, Opt("Datum")).isEmpty()) {
-        store.WriteValue(options, Opt("Datum"),
-                         services_.dates->ShortDate(services_.clock->Now().date()));
+    if (ReadOption(store, Option::FirstUse).isEmpty()) {
+        WriteOption(store, Option::FirstUse,
+                    services_.dates->ShortDate(services_.clock->Now().date()));
     }
     RunTolerantSteps();
     return RunStoppingSteps();
 }
 
-bool Main::RunTolerantSteps() {
+void Main::RunTolerantSteps() {
     const SettingsStore& store = *services_.store;
-    const QString options = kOptions;
-    if (store.ReadValue(options, Opt("AOT")) == QLatin1String("True")) {
+    if (ReadOptionSwitch(store, Option::AlwaysOnTop)) {
         mnuAOT_Click();
     }
     tmr.start();
-    if (const auto bc = ReadNumber(store, options, Opt("BC")); bc && *bc >= 0 && *bc <= 0xffffff) {
+    if (const auto bc = ReadOptionColour(store, Option::BarColour)) {
         pic_bg->SetBackColor(ColourFromNumber(*bc));
         mainpic->SetBackColor(ColourFromNumber(*bc));
     }
     img->move(0, TwipsToPx(services_.screen->SizeTwips().height()));
     PlaceWindow();
-    if (ReadNumber(store, options, Opt("Run")) == 1) {
+    if (ReadOptionNumber(store, Option::Autorun) == 1) {
         mnuAutorun->setChecked(true);
     }
-    return true;
 }
 
 Main::StartEnd Main::RunStoppingSteps() {
@@ -314,21 +305,19 @@ Main::StartEnd Main::RunStoppingSteps() {
             return StartEnd::Early;
         }
     }
-    const QString visible = store.ReadValue(kOptions, Opt("Visible")).toLower();
-    if (visible != QLatin1String("true") && visible != QLatin1String("false")) {
+    const auto visible = ReadOptionYesNo(store, Option::Visible);
+    if (!visible) {
         return StartEnd::Early;
     }
-    const bool shown = visible == QLatin1String("true");
-    SlideIn(shown);
-    return shown ? StartEnd::SlidIn : StartEnd::Hidden;
+    SlideIn(*visible);
+    return *visible ? StartEnd::SlidIn : StartEnd::Hidden;
 }
 
 void Main::mnuAOT_Click() {
     const bool on = !mnuAOT->isChecked();
     mnuAOT->setChecked(on);
     services_.stacking->SetTopmost(this, on);
-    services_.store->WriteValue(kOptions, Opt("AOT"),
-                                on ? QStringLiteral("True") : QStringLiteral("False"));
+    WriteOptionSwitch(*services_.store, Option::AlwaysOnTop, on);
 }
 
 void Main::SlideIn(bool visible) {

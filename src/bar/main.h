@@ -34,7 +34,8 @@ public:
     // Everything start-up does after the single-instance check, in its order.
     StartEnd Form_Load();
 
-    // Builds note panel n from the store. False when an option it needs cannot be read.
+    // Builds note panel n = PanelCount() from the store; false for any other n. Options that
+    // cannot be read give the panel their defaults.
     // `reminded` may carry a scan of the records made for this very start-up.
     bool BuildPanel(int n, const RemindedNotes* reminded = nullptr);
     // Adds panel n = PanelCount() below the last one, styled like the template, not yet visible.
@@ -178,8 +179,8 @@ private:
     void Scroll(int stepTwips, std::function<bool()> atLimit);
     void RenderMotion();
     void HoldPicture(const PicturePart& picture);
-    bool RecolourPanels(const std::optional<QColor>& back, const std::optional<QColor>& text);
-    bool RunTolerantSteps();
+    void RecolourPanels(const std::optional<QColor>& back, const std::optional<QColor>& text);
+    void RunTolerantSteps();
     StartEnd RunStoppingSteps();
 
     Services services_;

@@ -71,14 +71,8 @@ qint64 NumberFromColour(const QColor& c) {
     return qint64(c.red()) | (qint64(c.green()) << 8) | (qint64(c.blue()) << 16);
 }
 
-std::optional<QColor> ReadColour(const SettingsStore& store, const QString& key, qint64 fallback) {
-    bool ok = false;
-    const qint64 v = store.ReadValue(kOptions, key, fallback).trimmed().toLongLong(&ok);
-    // A colour is a 24-bit number; anything else is not a colour the bar can show.
-    if (!ok || v < 0 || v > 0xffffff) {
-        return std::nullopt;
-    }
-    return ColourFromNumber(v);
+QColor NoteColour(const SettingsStore& store, Option option) {
+    return ColourFromNumber(ReadOptionColour(store, option).value_or(*SpecOf(option).fallback));
 }
 
 NotePanel::NotePanel(int number, QWidget* parent, PanelMouse* mouse)
@@ -110,16 +104,10 @@ void NotePanel::DoubleClicked() {
 PanelPainter::PanelPainter(QImage clock, QImage key)
     : clock_(std::move(clock)), key_(std::move(key)) {}
 
-bool PanelPainter::Paint(PictureBox& panel, int n, const SettingsStore& store,
+void PanelPainter::Paint(PictureBox& panel, int n, const SettingsStore& store,
                          const RemindedNotes* reminded) const {
-    const auto back = ReadColour(store, QStringLiteral("NBC"), kDefaultNoteBack);
-    const auto text = ReadColour(store, QStringLiteral("NTC"), kDefaultNoteText);
-    if (!back || !text) {
-        return false;
-    }
-    Paint(panel, StyleFromStore(store, n, reminded), *back, *text,
-          store.ReadValue(kNotes, NoteKey(n)));
-    return true;
+    Paint(panel, StyleFromStore(store, n, reminded), NoteColour(store, Option::NoteBack),
+          NoteColour(store, Option::NoteText), store.ReadValue(kNotes, NoteKey(n)));
 }
 
 void PanelPainter::Paint(PictureBox& panel, PanelStyle style, const QColor& plainBack,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "bar/picturebox.h"
+#include "store/options.h"
 
 #include <optional>
 #include <vector>
@@ -35,13 +36,15 @@ private:
 PanelStyle StyleFromStore(const SettingsStore& store, int n,
                           const RemindedNotes* reminded = nullptr);
 
-// The colour options as the bar reads them; nothing when a stored value is not a colour number.
-std::optional<QColor> ReadColour(const SettingsStore& store, const QString& key, qint64 fallback);
 QColor ColourFromNumber(qint64 bgr);
 qint64 NumberFromColour(const QColor& colour);
 
-inline constexpr qint64 kDefaultNoteBack = 10485760; // red 0, green 0, blue 160
-inline constexpr qint64 kDefaultNoteText = 16776960; // red 0, green 255, blue 255
+// A colour of plain note panels (Option::NoteBack or NoteText): the stored one, or the default
+// where none is stored or the stored one is no colour.
+QColor NoteColour(const SettingsStore& store, Option option);
+
+inline constexpr qint64 kDefaultNoteBack = *SpecOf(Option::NoteBack).fallback;
+inline constexpr qint64 kDefaultNoteText = *SpecOf(Option::NoteText).fallback;
 inline const QColor kReminderBack{0, 0, 255};
 inline const QColor kReminderText{255, 255, 255};
 inline const QColor kLockedBack{255, 0, 0};
@@ -83,9 +86,8 @@ class PanelPainter final {
 public:
     PanelPainter(QImage clock, QImage key);
 
-    // Paints note n's panel from the store in its current style. False when a colour option
-    // cannot be read as a number (the panel is then left as it was).
-    bool Paint(PictureBox& panel, int n, const SettingsStore& store,
+    // Paints note n's panel from the store in its current style.
+    void Paint(PictureBox& panel, int n, const SettingsStore& store,
                const RemindedNotes* reminded = nullptr) const;
     // Paints `style` with the given plain colours and caption text.
     void Paint(PictureBox& panel, PanelStyle style, const QColor& plainBack,

@@ -1,7 +1,7 @@
 #include "bar/main.h"
 #include "bar/motion.h"
 #include "platform/twips.h"
-#include "store/notekeys.h"
+#include "store/options.h"
 #include "store/settingsstore.h"
 
 #include <QAction>
@@ -15,7 +15,7 @@ constexpr int kScrollFloor = 500;   // scrolling stops with the strip's bottom t
 constexpr int kBounceHeight = -600; // the bounce lifts the strip until it is above this
 
 bool Animated(const SettingsStore& store) {
-    return store.ReadValue(kOptions, QStringLiteral("Descend")) != QLatin1String("False");
+    return ReadOptionSwitch(store, Option::Descend);
 }
 
 MotionPhase Loop(std::function<bool()> more, std::function<void()> step,
@@ -117,9 +117,7 @@ void Main::up_MouseUp() {
 
 void Main::mnuDes_Click() {
     mnuDes->setChecked(!mnuDes->isChecked());
-    services_.store->WriteValue(kOptions, QStringLiteral("Descend"),
-                                mnuDes->isChecked() ? QStringLiteral("True")
-                                                    : QStringLiteral("False"));
+    WriteOptionSwitch(*services_.store, Option::Descend, mnuDes->isChecked());
 }
 
 } // namespace quillet

@@ -7,6 +7,7 @@
 #include "platform/screen.h"
 #include "platform/stacking.h"
 #include "platform/twips.h"
+#include "platform/windowlook.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -23,13 +24,6 @@ namespace {
 
 constexpr int kClientWidth = 3150;
 constexpr int kClientHeight = 3855;
-
-QFont UiFont(double points, bool bold = false) {
-    QFont f(QStringLiteral("Liberation Sans"));
-    f.setPointSizeF(points);
-    f.setBold(bold);
-    return f;
-}
 
 void Place(QWidget* w, int leftTwips, int topTwips) {
     w->move(TwipsToPx(leftTwips), TwipsToPx(topTwips));

@@ -1,22 +1,15 @@
 #include "desktop/autorun.h"
 
 #include "bar/main.h"
-#include "platform/autostart.h"
-#include "store/notekeys.h"
-#include "store/settingsstore.h"
+#include "platform/autorunentry.h"
+#include "store/options.h"
 
 #include <QAction>
 
 namespace quillet {
 
-namespace {
-const QString kOptionsSection = kOptions;
-const QString kRun = QStringLiteral("Run");
-const QString kRunStr = QStringLiteral("RunStr");
-} // namespace
-
-Autorun::Autorun(Main& bar, LogonStartup& startup, QString programPath)
-    : bar_(bar), startup_(startup), programPath_(std::move(programPath)) {}
+Autorun::Autorun(Main& bar, AutorunEntry& entry, QString programPath)
+    : bar_(bar), entry_(entry), programPath_(std::move(programPath)) {}
 
 void Autorun::mnuAutorun_Click() {
     if (bar_.mnuAutorun->isChecked()) {
@@ -28,27 +21,27 @@ void Autorun::mnuAutorun_Click() {
 
 void Autorun::SwitchOn() {
     SettingsStore& store = *bar_.services().store;
-    const QString before = startup_.ReadCommand().trimmed().left(kRememberedLength).trimmed();
+    const QString before = entry_.ReadCommand().trimmed().left(kRememberedLength).trimmed();
     // The program starts from where it is installed: a copy in a folder that every user can
     // write to could be swapped for another program that then runs at this user's logon.
-    const QString command = before + QLatin1Char(' ') + startup_.CommandWord(programPath_);
-    // Autorun is only shown as on when the start-up entry really holds the program.
-    if (!startup_.WriteCommand(command)) {
+    const QString command = before + QLatin1Char(' ') + entry_.CommandWord(programPath_);
+    // Autorun is only shown as on when the autorun entry really holds the program.
+    if (!entry_.WriteCommand(command)) {
         return;
     }
-    store.WriteValue(kOptionsSection, kRunStr, before);
-    store.WriteValue(kOptionsSection, kRun, QStringLiteral("1"));
+    WriteOption(store, Option::AutorunBefore, before);
+    WriteOptionNumber(store, Option::Autorun, 1);
     bar_.mnuAutorun->setChecked(true);
 }
 
 void Autorun::SwitchOff() {
     SettingsStore& store = *bar_.services().store;
     // Whatever else went into the entry while autorun was on is dropped with it.
-    if (!startup_.WriteCommand(store.ReadValue(kOptionsSection, kRunStr))) {
+    if (!entry_.WriteCommand(ReadOption(store, Option::AutorunBefore))) {
         return;
     }
-    store.DeleteKey(kOptionsSection, kRun);
-    store.DeleteKey(kOptionsSection, kRunStr);
+    DeleteOption(store, Option::Autorun);
+    DeleteOption(store, Option::AutorunBefore);
     bar_.mnuAutorun->setChecked(false);
 }
 

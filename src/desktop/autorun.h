@@ -4,14 +4,15 @@
 
 namespace quillet {
 
-class LogonStartup;
+class AutorunEntry;
 class Main;
 
-// "Autorun": puts this program into the logon start-up and takes it out again. The start-up
-// command as it was before is remembered in "RunStr" and written back when switched off.
+// "Autorun": puts this program into the autorun entry and takes it out again. The entry's
+// command as it was before is remembered (Option::AutorunBefore) and written back when switched
+// off.
 class Autorun final {
 public:
-    Autorun(Main& bar, LogonStartup& startup, QString programPath);
+    Autorun(Main& bar, AutorunEntry& entry, QString programPath);
 
     // Switches on when `mnuAutorun` is unchecked, off when it is checked.
     void mnuAutorun_Click();
@@ -24,7 +25,7 @@ private:
     void SwitchOff();
 
     Main& bar_;
-    LogonStartup& startup_;
+    AutorunEntry& entry_;
     QString programPath_;
 };
 

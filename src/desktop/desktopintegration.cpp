@@ -8,7 +8,8 @@ namespace quillet {
 
 DesktopIntegration::DesktopIntegration(Main& bar, const DesktopSeams& seams, QObject* parent)
     : QObject(parent), bar_(bar), tray_(bar, *seams.tray), about_(bar.services(), *seams.links),
-      statistics_(bar, *seams.uptime, about_), autorun_(bar, *seams.startup, seams.programPath) {
+      statistics_(bar, *seams.uptime, about_),
+      autorun_(bar, *seams.autorunEntry, seams.programPath) {
     about_.Load();
     Connect();
 }

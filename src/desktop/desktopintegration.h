@@ -2,8 +2,8 @@
 
 #include "desktop/aboutbox.h"
 #include "desktop/autorun.h"
-#include "desktop/statistics.h"
-#include "desktop/tray.h"
+#include "desktop/traycommands.h"
+#include "desktop/usagestatistics.h"
 
 #include <QObject>
 #include <QString>
@@ -11,7 +11,7 @@
 namespace quillet {
 
 class LinkOpener;
-class LogonStartup;
+class AutorunEntry;
 class Main;
 class TrayIcon;
 class Uptime;
@@ -21,8 +21,8 @@ struct DesktopSeams {
     TrayIcon* tray = nullptr;
     LinkOpener* links = nullptr;
     Uptime* uptime = nullptr;
-    LogonStartup* startup = nullptr;
-    // The running program, as the logon start-up is to start it.
+    AutorunEntry* autorunEntry = nullptr;
+    // The running program, as the autorun entry is to start it.
     QString programPath;
 };
 

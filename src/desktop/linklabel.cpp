@@ -1,13 +1,13 @@
 #include "desktop/linklabel.h"
 
+#include "platform/windowlook.h"
+
 #include <QMouseEvent>
 
 namespace quillet {
 
 LinkLabel::LinkLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {
-    QFont f(QStringLiteral("Liberation Sans"));
-    f.setPointSizeF(8.25);
-    f.setBold(true);
+    QFont f = UiFont(8.25, true);
     f.setUnderline(true);
     setFont(f);
     QPalette p = palette();

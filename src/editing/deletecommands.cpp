@@ -86,13 +86,8 @@ void DeleteCommands::MoveRecords(int c, int last) {
 }
 
 void DeleteCommands::FinishPanel(int c, int last) {
-    const SettingsStore& s = *bar_.services().store;
-    NotePanel* freed = bar_.Panel(c);
-    const NotePanel* moved = bar_.Panel(last);
-    if (c != last && !bar_.RepaintPanel(c)) {
-        // The colour options cannot be read: the panel takes the look the moved note had.
-        bar_.Painter().Paint(*freed, StyleFromStore(s, c), moved->BackColor(), moved->ForeColor(),
-                             s.ReadValue(kNotes, NoteKey(c)));
+    if (c != last) {
+        bar_.RepaintPanel(c);
     }
     bar_.RemoveLastPanel();
 }

@@ -45,6 +45,7 @@ void NoteCommands::mnuNew_Click() {
     if (RaiseWritingEditor()) {
         return;
     }
+    ShowStoredNotesBeyondPanels(bar_);
     if (!HasRoomForNote(bar_, &bar_)) {
         return;
     }

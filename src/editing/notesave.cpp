@@ -20,7 +20,7 @@ bool ReminderPasses(TextForm& form) {
     const DateTimeTexts& dates = *form.services().dates;
     const QString date = form.txtDate->text();
     const QString time = form.txtTime->text();
-    if (date == QLatin1String("Date") && time == QLatin1String("Time")) {
+    if (date == kDatePlaceholder && time == kTimePlaceholder) {
         form.StopMessage(QStringLiteral("The entered time or date aren't valid!"), false);
         return false;
     }
@@ -102,6 +102,16 @@ void StoreLocked(TextForm& form, int k) {
 
 } // namespace
 
+void ShowStoredNotesBeyondPanels(Main& bar) {
+    const SettingsStore& store = *bar.services().store;
+    for (int n = bar.PanelCount(); n <= kMaxNotes; n = bar.PanelCount()) {
+        if (!store.HasKey(kNotes, NoteKey(n))) {
+            return;
+        }
+        bar.BuildPanel(n);
+    }
+}
+
 bool HasRoomForNote(Main& bar, QWidget* parent) {
     if (bar.PanelCount() - 1 < kMaxNotes) {
         return true;
@@ -117,12 +127,8 @@ bool HasRoomForNote(Main& bar, QWidget* parent) {
 int AddNotePanel(Main& bar) {
     NotePanel* panel = bar.AddPanel();
     const SettingsStore& store = *bar.services().store;
-    if (const auto back = ReadColour(store, QStringLiteral("NBC"), kDefaultNoteBack)) {
-        panel->SetBackColor(*back);
-    }
-    if (const auto text = ReadColour(store, QStringLiteral("NTC"), kDefaultNoteText)) {
-        panel->SetForeColor(*text);
-    }
+    panel->SetBackColor(NoteColour(store, Option::NoteBack));
+    panel->SetForeColor(NoteColour(store, Option::NoteText));
     bar.SetStripHeight(bar.StripHeight() + bar.PanelStep());
     panel->show();
     return panel->Number();
@@ -151,10 +157,18 @@ bool PassesChecks(TextForm& form) {
 
 int SaveTarget(TextForm& form) {
     Main& bar = form.bar();
+    const SettingsStore& store = *form.services().store;
     const int n = form.Note();
     if (!form.NoteGone() && n >= 1 && n < bar.PanelCount()) {
-        return n;
+        // A new note owns its key only while no text is stored there: an empty one is what a
+        // delete left when it moved the new note's panel into the number it freed, and a lock
+        // without a text is a leftover the save replaces.
+        if (!form.IsNewNote() || store.ReadValue(kNotes, NoteKey(n)).isEmpty()) {
+            return n;
+        }
+        bar.RepaintPanel(n);
     }
+    ShowStoredNotesBeyondPanels(bar);
     if (!HasRoomForNote(bar, &form)) {
         return 0;
     }

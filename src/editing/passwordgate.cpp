@@ -1,6 +1,7 @@
 #include "editing/passwordgate.h"
 
 #include "bar/main.h"
+#include "bar/notenumbers.h"
 #include "editing/passwordprompt.h"
 #include "platform/eventpump.h"
 #include "store/notekeys.h"
@@ -72,9 +73,7 @@ private:
 };
 
 PasswordGate::PasswordGate(Main& bar, QObject* parent) : QObject(parent), bar_(bar) {
-    connect(&bar_, &Main::noteDeleted, this, &PasswordGate::OnNoteDeleted);
-    connect(&bar_, &Main::noteMoved, this, &PasswordGate::OnNoteMoved);
-    connect(&bar_, &Main::allNotesDeleted, this, &PasswordGate::OnAllNotesDeleted);
+    FollowNoteNumbers(bar_, this, [this](const Renumbering& renumber) { Renumber(renumber); });
 }
 
 PasswordGate::~PasswordGate() {
@@ -193,35 +192,16 @@ void PasswordGate::ForgetAccepted() {
     WipeSecret(acceptedPassword_);
 }
 
-void PasswordGate::OnNoteDeleted(int n) {
+void PasswordGate::Renumber(const Renumbering& renumber) {
     for (Waiter* w : waiters_) {
-        if (w->note == n) {
-            w->note = 0;
-        }
+        w->note = renumber(w->note);
     }
-    if (acceptedNote_ == n) {
+    // A password is only ever good for the note it was accepted for.
+    if (const int accepted = renumber(acceptedNote_); accepted == 0) {
         ForgetAccepted();
+    } else {
+        acceptedNote_ = accepted;
     }
-    LocalWait::WakeAll();
-}
-
-void PasswordGate::OnNoteMoved(int from, int to) {
-    for (Waiter* w : waiters_) {
-        if (w->note == from) {
-            w->note = to;
-        }
-    }
-    if (acceptedNote_ == from) {
-        acceptedNote_ = to;
-    }
-    LocalWait::WakeAll();
-}
-
-void PasswordGate::OnAllNotesDeleted() {
-    for (Waiter* w : waiters_) {
-        w->note = 0;
-    }
-    ForgetAccepted();
     LocalWait::WakeAll();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "bar/notenumbers.h"
 #include "shared/appstate.h"
 
 #include <QObject>
@@ -83,9 +84,8 @@ private:
     bool StillCurrent(const Waiter& w) const;
     Verdict Judge(const Waiter& w) const;
     void ForgetAccepted();
-    void OnNoteDeleted(int n);
-    void OnNoteMoved(int from, int to);
-    void OnAllNotesDeleted();
+    // Waiting commands and the accepted password follow their notes through a delete.
+    void Renumber(const Renumbering& renumber);
 
     Main& bar_;
     QPointer<PasswordPrompt> prompt_;

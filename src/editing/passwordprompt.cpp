@@ -6,6 +6,7 @@
 #include "platform/screen.h"
 #include "platform/stacking.h"
 #include "platform/twips.h"
+#include "platform/windowlook.h"
 #include "shared/appstate.h"
 #include "store/secrets.h"
 
@@ -15,8 +16,6 @@
 #include <QPainter>
 #include <QPushButton>
 
-#include <utility>
-
 namespace quillet {
 
 namespace {
@@ -25,7 +24,6 @@ constexpr int kWidth = 2175;
 constexpr int kHeight = 1480;
 // A fixed dialog border, drawn by the dialog itself: the window manager draws nothing.
 constexpr int kBorderPx = 3;
-constexpr int kPasswordLength = 8;
 
 } // namespace
 
@@ -39,13 +37,8 @@ PasswordPrompt::~PasswordPrompt() = default;
 
 void PasswordPrompt::setupWindow() {
     setObjectName(QStringLiteral("PasswordPrompt"));
-    // Nothing shows this title (there is no title bar); it names the window for the desktop.
-    setWindowTitle(QStringLiteral("Password"));
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    SetUpFramelessWindow(this, Qt::Dialog, QStringLiteral("Password"));
     setModal(false);
-    QFont f(QStringLiteral("Liberation Sans"));
-    f.setPointSizeF(8);
-    setFont(f);
     setFixedSize(TwipsToPx(kWidth), TwipsToPx(kHeight));
     // Taskbars read this when the window is mapped.
     SetSkipTaskbar(this);
@@ -141,21 +134,7 @@ void PasswordPrompt::closeEvent(QCloseEvent* event) {
 
 void PasswordPrompt::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    const QPalette& pal = palette();
-    p.fillRect(rect(), pal.color(QPalette::Button));
-    // A raised edge, two pixels deep; the third pixel of the border is the face itself.
-    const std::pair<QPalette::ColorRole, QPalette::ColorRole> rings[] = {
-        {QPalette::Light, QPalette::Shadow}, {QPalette::Midlight, QPalette::Dark}};
-    QRect r = rect().adjusted(0, 0, -1, -1);
-    for (const auto& [topLeft, bottomRight] : rings) {
-        p.setPen(pal.color(topLeft));
-        p.drawLine(r.topLeft(), r.topRight());
-        p.drawLine(r.topLeft(), r.bottomLeft());
-        p.setPen(pal.color(bottomRight));
-        p.drawLine(r.bottomLeft(), r.bottomRight());
-        p.drawLine(r.topRight(), r.bottomRight());
-        r.adjust(1, 1, -1, -1);
-    }
+    PaintRaisedFrame(p, rect(), palette());
 }
 
 } // namespace quillet

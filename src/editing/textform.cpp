@@ -1,13 +1,16 @@
 #include "editing/textform.h"
 
 #include "bar/main.h"
+#include "bar/notenumbers.h"
 #include "editing/notecommands.h"
 #include "editing/notetextbox.h"
 #include "platform/dialogs.h"
 #include "platform/screen.h"
 #include "platform/stacking.h"
 #include "platform/twips.h"
+#include "platform/windowlook.h"
 #include "store/notekeys.h"
+#include "store/secrets.h"
 #include "store/settingsstore.h"
 
 #include <QCheckBox>
@@ -31,7 +34,6 @@ constexpr int kClientHeight = 3495;
 // A fixed dialog frame of three pixels at every side: the outer size is the client size plus
 // twice this.
 constexpr int kFrame = 45;
-constexpr int kPasswordLength = 8;
 
 QString Name(const char* name) {
     return QString::fromLatin1(name);
@@ -55,12 +57,7 @@ const Services& TextForm::services() const {
 
 void TextForm::setupWindow() {
     setObjectName(Name("TextForm"));
-    // Nothing shows this title (there is no title bar); it names the window for the desktop.
-    setWindowTitle(QStringLiteral("Note"));
-    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
-    QFont f(QStringLiteral("Liberation Sans"));
-    f.setPointSizeF(8);
-    setFont(f);
+    SetUpFramelessWindow(this, Qt::Tool, QStringLiteral("Note"));
     QPalette pal = palette();
     pal.setColor(QPalette::Window, pal.color(QPalette::Button));
     setPalette(pal);
@@ -104,8 +101,8 @@ void TextForm::setupFields() {
     chkTime = new QCheckBox(QStringLiteral("Get this Message at:"), client_);
     chkTime->setObjectName(Name("chkTime"));
     Place(chkTime, {120, 1800, 1935, 255});
-    txtTime = MakeField("txtTime", QStringLiteral("Time"), {1920, 1800, 1065, 285});
-    txtDate = MakeField("txtDate", QStringLiteral("Date"), {3000, 1800, 800, 285});
+    txtTime = MakeField("txtTime", kTimePlaceholder, {1920, 1800, 1065, 285});
+    txtDate = MakeField("txtDate", kDatePlaceholder, {3000, 1800, 800, 285});
     txtTime->setAlignment(Qt::AlignCenter);
     txtDate->setAlignment(Qt::AlignCenter);
 
@@ -242,23 +239,12 @@ void TextForm::NoteSaved(int note) {
 }
 
 void TextForm::followNotes() {
-    connect(&bar_, &Main::noteDeleted, this, [this](int n) {
-        if (note_ > 0 && n == note_) {
+    FollowNoteNumbers(bar_, this, [this](const Renumbering& renumber) {
+        const int now = renumber(note_);
+        if (note_ > 0 && now == 0) {
             gone_ = true;
-            note_ = 0;
         }
-    });
-    // The last note moved into a freed number; a note of this window that moves is followed.
-    connect(&bar_, &Main::noteMoved, this, [this](int from, int to) {
-        if (note_ > 0 && from == note_) {
-            note_ = to;
-        }
-    });
-    connect(&bar_, &Main::allNotesDeleted, this, [this] {
-        if (note_ > 0) {
-            gone_ = true;
-            note_ = 0;
-        }
+        note_ = now;
     });
 }
 
@@ -328,20 +314,8 @@ void TextForm::keyPressEvent(QKeyEvent* event) {
 }
 
 void TextForm::paintEvent(QPaintEvent*) {
-    // The raised frame of a fixed dialog border, three pixels wide.
     QPainter painter(this);
-    const QRect r = rect();
-    const QPalette& pal = palette();
-    auto edge = [&painter](const QRect& box, const QColor& topLeft, const QColor& bottomRight) {
-        painter.setPen(topLeft);
-        painter.drawLine(box.topLeft(), box.topRight());
-        painter.drawLine(box.topLeft(), box.bottomLeft());
-        painter.setPen(bottomRight);
-        painter.drawLine(box.bottomLeft(), box.bottomRight());
-        painter.drawLine(box.topRight(), box.bottomRight());
-    };
-    edge(r, pal.color(QPalette::Button), pal.color(QPalette::Shadow));
-    edge(r.adjusted(1, 1, -1, -1), pal.color(QPalette::Light), pal.color(QPalette::Dark));
+    PaintRaisedFrame(painter, rect(), palette());
 }
 
 bool TextForm::eventFilter(QObject* watched, QEvent* event) {

@@ -10,6 +10,11 @@ class QPushButton;
 
 namespace quillet {
 
+// What the reminder row's fields hold while no reminder is set. A save refuses a reminder whose
+// fields both still hold them: the user never filled the row in.
+inline const QString kTimePlaceholder = QStringLiteral("Time");
+inline const QString kDatePlaceholder = QStringLiteral("Date");
+
 class Main;
 class NotePanel;
 class NoteTextBox;

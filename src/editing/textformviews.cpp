@@ -16,8 +16,6 @@ namespace quillet {
 
 namespace {
 
-const QString kTimePlaceholder = QStringLiteral("Time");
-const QString kDatePlaceholder = QStringLiteral("Date");
 constexpr int kShortPanel = 2295;
 constexpr int kReadHeight = 2380;
 constexpr int kReminderHeight = 2390;

@@ -7,7 +7,7 @@
 namespace quillet {
 
 using detail::DayPeriod;
-using detail::TextForm;
+using detail::FormatPattern;
 
 namespace {
 
@@ -309,10 +309,10 @@ QChar Slot(QChar field) {
     return field == u'N' ? u'M' : field;
 }
 
-std::optional<TextForm> Compile(const QString& format, const QLocale& names,
-                                const QString& dayPeriods) {
+std::optional<FormatPattern> Compile(const QString& format, const QLocale& names,
+                                     const QString& dayPeriods) {
     const Tokens tokens = Tokenize(format);
-    TextForm form;
+    FormatPattern form;
     form.names = names;
     QString pattern;
     QString taken;
@@ -346,13 +346,13 @@ bool IsTimeFields(const QString& fields) {
     return fields.contains(u'h') && fields.contains(u'm');
 }
 
-void AddForm(QList<TextForm>& forms, bool (*complete)(const QString&), const QLocale& names,
+void AddForm(QList<FormatPattern>& forms, bool (*complete)(const QString&), const QLocale& names,
              const QString& format, const QString& dayPeriods) {
     const auto form = Compile(format, names, dayPeriods);
     if (!form || !complete(form->fields)) {
         return;
     }
-    const bool known = std::any_of(forms.begin(), forms.end(), [&](const TextForm& other) {
+    const bool known = std::any_of(forms.begin(), forms.end(), [&](const FormatPattern& other) {
         return other.pattern.pattern() == form->pattern.pattern();
     });
     if (!known) {
@@ -367,7 +367,7 @@ std::optional<QDate> ValidInRange(const QDate& date) {
     return date;
 }
 
-std::optional<QDate> MatchDate(const TextForm& form, const QString& text) {
+std::optional<QDate> MatchDate(const FormatPattern& form, const QString& text) {
     const QRegularExpressionMatch match = form.pattern.match(text);
     if (!match.hasMatch()) {
         return std::nullopt;
@@ -424,7 +424,7 @@ std::optional<QTime> MakeTime(int hour, int minute, int second, std::optional<bo
     return time;
 }
 
-std::optional<QTime> MatchTime(const TextForm& form, const QString& text,
+std::optional<QTime> MatchTime(const FormatPattern& form, const QString& text,
                                const QList<DayPeriod>& periods) {
     const QRegularExpressionMatch match = form.pattern.match(text);
     if (!match.hasMatch()) {
@@ -522,30 +522,29 @@ QLocale LocaleFromEnvironmentName(const QString& value) {
 } // namespace
 
 DateTimeTexts::DateTimeTexts(const QLocale& locale)
-    : m_locale(locale),
-      m_shortDateFormat(WithFourDigitYear(locale.dateFormat(QLocale::ShortFormat))),
-      m_timeFormat(WithSeconds(locale.timeFormat(QLocale::ShortFormat))),
-      m_dayPeriods(DayPeriods(locale)), m_clockPattern(ClockPattern(m_timeFormat)) {
-    const Tokens timeTokens = Tokenize(m_timeFormat);
-    m_uses12HourClock = std::any_of(timeTokens.begin(), timeTokens.end(), IsDayPeriodField);
+    : locale_(locale), shortDateFormat_(WithFourDigitYear(locale.dateFormat(QLocale::ShortFormat))),
+      timeFormat_(WithSeconds(locale.timeFormat(QLocale::ShortFormat))),
+      dayPeriods_(DayPeriods(locale)), clockPattern_(ClockPattern(timeFormat_)) {
+    const Tokens timeTokens = Tokenize(timeFormat_);
+    uses12HourClock_ = std::any_of(timeTokens.begin(), timeTokens.end(), IsDayPeriodField);
 
     QStringList periodTexts;
-    for (const DayPeriod& period : m_dayPeriods) {
+    for (const DayPeriod& period : dayPeriods_) {
         periodTexts.append(period.text);
     }
     const QString periods = AlternativesPattern(periodTexts);
 
     const QLocale c = QLocale::c();
-    AddForm(m_dateForms, IsDateFields, locale, m_shortDateFormat, periods);
-    AddForm(m_dateForms, IsDateFields, locale, locale.dateFormat(QLocale::ShortFormat), periods);
-    AddForm(m_dateForms, IsDateFields, locale, QStringLiteral("yyyy-MM-dd"), periods);
-    AddForm(m_dateForms, IsDateFields, locale, locale.dateFormat(QLocale::LongFormat), periods);
+    AddForm(dateForms_, IsDateFields, locale, shortDateFormat_, periods);
+    AddForm(dateForms_, IsDateFields, locale, locale.dateFormat(QLocale::ShortFormat), periods);
+    AddForm(dateForms_, IsDateFields, locale, QStringLiteral("yyyy-MM-dd"), periods);
+    AddForm(dateForms_, IsDateFields, locale, locale.dateFormat(QLocale::LongFormat), periods);
     // The C locale's forms spell the month in English, so they cannot be misread in any locale.
-    AddForm(m_dateForms, IsDateFields, c, c.dateFormat(QLocale::ShortFormat), periods);
-    AddForm(m_dateForms, IsDateFields, c, c.dateFormat(QLocale::LongFormat), periods);
+    AddForm(dateForms_, IsDateFields, c, c.dateFormat(QLocale::ShortFormat), periods);
+    AddForm(dateForms_, IsDateFields, c, c.dateFormat(QLocale::LongFormat), periods);
 
-    AddForm(m_timeForms, IsTimeFields, locale, m_timeFormat, periods);
-    AddForm(m_timeForms, IsTimeFields, locale, locale.timeFormat(QLocale::ShortFormat), periods);
+    AddForm(timeForms_, IsTimeFields, locale, timeFormat_, periods);
+    AddForm(timeForms_, IsTimeFields, locale, locale.timeFormat(QLocale::ShortFormat), periods);
 }
 
 DateTimeTexts DateTimeTexts::FromEnvironment() {
@@ -559,15 +558,15 @@ DateTimeTexts DateTimeTexts::FromEnvironment() {
 }
 
 QString DateTimeTexts::ShortDate(const QDate& date) const {
-    return m_locale.toString(date, m_shortDateFormat);
+    return locale_.toString(date, shortDateFormat_);
 }
 
 QString DateTimeTexts::LongDate(const QDate& date) const {
-    return m_locale.toString(date, QLocale::LongFormat);
+    return locale_.toString(date, QLocale::LongFormat);
 }
 
 QString DateTimeTexts::TimeText(const QTime& time) const {
-    return m_locale.toString(time, m_timeFormat);
+    return locale_.toString(time, timeFormat_);
 }
 
 bool DateTimeTexts::IsValidDate(const QString& text) const {
@@ -576,7 +575,7 @@ bool DateTimeTexts::IsValidDate(const QString& text) const {
 
 std::optional<QDate> DateTimeTexts::ParseDate(const QString& text) const {
     const QString normalized = Normalized(text.trimmed());
-    for (const TextForm& form : m_dateForms) {
+    for (const FormatPattern& form : dateForms_) {
         if (auto date = MatchDate(form, normalized)) {
             return date;
         }
@@ -589,8 +588,8 @@ std::optional<QTime> DateTimeTexts::ParseTime(const QString& text) const {
     if (auto time = ParseClockDigits(normalized)) {
         return time;
     }
-    for (const TextForm& form : m_timeForms) {
-        if (auto time = MatchTime(form, normalized, m_dayPeriods)) {
+    for (const FormatPattern& form : timeForms_) {
+        if (auto time = MatchTime(form, normalized, dayPeriods_)) {
             return time;
         }
     }
@@ -601,8 +600,8 @@ std::optional<QTime> DateTimeTexts::ParseTime(const QString& text) const {
 // whatever their locale's own form is.
 std::optional<QTime> DateTimeTexts::ParseClockDigits(const QString& text) const {
     QString clock = text;
-    const std::optional<bool> pm = TakeDayPeriod(clock, m_dayPeriods);
-    const QRegularExpressionMatch match = m_clockPattern.match(clock);
+    const std::optional<bool> pm = TakeDayPeriod(clock, dayPeriods_);
+    const QRegularExpressionMatch match = clockPattern_.match(clock);
     if (!match.hasMatch()) {
         return std::nullopt;
     }

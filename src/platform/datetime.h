@@ -17,7 +17,7 @@ namespace detail {
 // A Qt date or time format turned into a pattern we match ourselves. QLocale's own parser puts
 // two-digit years in the 1900s, wants exactly as many digits as the format has letters, and in
 // Qt 6.4 cannot read back some locales' AM texts or digits outside the basic plane.
-struct TextForm {
+struct FormatPattern {
     QRegularExpression pattern;
     QString fields; // one letter per capture: d M N(ame of month) W(eekday) y h m s a(m/pm)
     QLocale names;  // whose month and weekday names the pattern holds
@@ -40,9 +40,9 @@ public:
     // LC_ALL, then LC_TIME, then LANG, read afresh: QLocale::system() is fixed at first use.
     static DateTimeTexts FromEnvironment();
 
-    const QLocale& locale() const { return m_locale; }
-    QString ShortDateFormat() const { return m_shortDateFormat; }
-    QString TimeFormat() const { return m_timeFormat; }
+    const QLocale& locale() const { return locale_; }
+    QString ShortDateFormat() const { return shortDateFormat_; }
+    QString TimeFormat() const { return timeFormat_; }
 
     QString ShortDate(const QDate& date) const;
     QString LongDate(const QDate& date) const;
@@ -56,7 +56,7 @@ public:
     // A date and a time separated by one or more blanks, e.g. "12/22/2026 14:05:07".
     std::optional<QDateTime> ParseDateTime(const QString& text) const;
 
-    bool Uses12HourClock() const { return m_uses12HourClock; }
+    bool Uses12HourClock() const { return uses12HourClock_; }
 
     static QString Hhmmss(const QTime& time);
     static QString HmmssAmPm(const QTime& time);
@@ -66,14 +66,14 @@ public:
 private:
     std::optional<QTime> ParseClockDigits(const QString& text) const;
 
-    QLocale m_locale;
-    QString m_shortDateFormat;
-    QString m_timeFormat;
-    bool m_uses12HourClock = false;
-    QList<detail::DayPeriod> m_dayPeriods;
-    QRegularExpression m_clockPattern;
-    QList<detail::TextForm> m_dateForms;
-    QList<detail::TextForm> m_timeForms;
+    QLocale locale_;
+    QString shortDateFormat_;
+    QString timeFormat_;
+    bool uses12HourClock_ = false;
+    QList<detail::DayPeriod> dayPeriods_;
+    QRegularExpression clockPattern_;
+    QList<detail::FormatPattern> dateForms_;
+    QList<detail::FormatPattern> timeForms_;
 };
 
 } // namespace quillet

@@ -8,7 +8,8 @@ namespace quillet {
 void PumpEvents();
 
 // Blocks in a local event loop, delivering events, until `done` holds. The condition is checked
-// after every delivered event batch and whenever Wake() is called; nothing spins meanwhile.
+// once before the first wait and again only after each WakeAll(): whatever can make it true must
+// call WakeAll(). Nothing spins meanwhile.
 class LocalWait final {
 public:
     explicit LocalWait(std::function<bool()> done);

@@ -137,8 +137,8 @@ bool SystemTray::nativeEventFilter(const QByteArray& eventType, void* message, q
         break;
     }
     case XCB_DESTROY_NOTIFY: {
-        const auto* d = static_cast<const xcb_destroy_notify_event_t*>(message);
-        news = x_->owner != XCB_WINDOW_NONE && d->window == x_->owner;
+        const auto* destroyed = static_cast<const xcb_destroy_notify_event_t*>(message);
+        news = x_->owner != XCB_WINDOW_NONE && destroyed->window == x_->owner;
         break;
     }
     default:

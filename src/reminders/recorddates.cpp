@@ -1,6 +1,7 @@
 #include "reminders/recorddates.h"
 
 #include "store/notekeys.h"
+#include "store/options.h"
 #include "store/settingsstore.h"
 
 #include <QList>
@@ -177,7 +178,7 @@ QString LocaleName(const QLocale& locale) {
 
 bool AdoptLocale(SettingsStore& store, const DateTimeTexts& dates) {
     const QString here = LocaleName(dates.locale());
-    const QString named = store.ReadValue(kOptions, kDateLocaleKey);
+    const QString named = ReadOption(store, Option::DateLocale);
     if (named == here) {
         return false;
     }
@@ -189,7 +190,7 @@ bool AdoptLocale(SettingsStore& store, const DateTimeTexts& dates) {
     // Named first: the rewrites below are changes others hear of, and must find the work done.
     // A name no locale answers to says nothing about the records: they are read as those of
     // earlier versions are.
-    store.WriteValue(kOptions, kDateLocaleKey, here);
+    WriteOption(store, Option::DateLocale, here);
     if (!writer) {
         return true;
     }

@@ -14,16 +14,14 @@ namespace quillet {
 
 class SettingsStore;
 
-// The option naming the locale whose short date form the records in "Times" are written in.
-// Records carry their date as the user's locale spells it, and "01/02/2026" is a different day
-// in en_US and en_GB: without this a start under another LANG would read them wrongly, or not
-// at all and throw them away.
-inline const QString kDateLocaleKey = QStringLiteral("DateLocale");
-
 // The name kept in the option: reading it back gives the same locale ("C", "en_US", "sr_RS"
 // or, where the plain name would lose the script, "sr-Latn").
 QString LocaleName(const QLocale& locale);
 
+// Records carry their date as the user's locale spells it, and "01/02/2026" is a different day
+// in en_US and en_GB: without knowing the locale they were written in, a start under another
+// LANG would read them wrongly, or not at all and throw them away. Option::DateLocale names it.
+//
 // Brings the records to the locale the program now runs in. When the option names another
 // locale, every record that locale reads is given the date as the present one writes it (unless
 // it already reads the same here), and the option then names the present locale. Records of

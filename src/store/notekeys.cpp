@@ -73,14 +73,4 @@ void RemoveReminderRecord(SettingsStore& store, int k) {
     store.DeleteKey(kTimes, last);
 }
 
-std::optional<qint64> ReadNumber(const SettingsStore& store, const QString& section,
-                                 const QString& key) {
-    bool ok = false;
-    const qint64 v = store.ReadValue(section, key).trimmed().toLongLong(&ok);
-    if (!ok) {
-        return std::nullopt;
-    }
-    return v;
-}
-
 } // namespace quillet

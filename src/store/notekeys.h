@@ -35,8 +35,4 @@ struct ReminderRecord {
 // Removes record k (1..last) keeping "Times" dense: the last record moves into key k.
 void RemoveReminderRecord(SettingsStore& store, int k);
 
-// Options read as a number; nothing when missing or not a whole number.
-std::optional<qint64> ReadNumber(const SettingsStore& store, const QString& section,
-                                 const QString& key);
-
 } // namespace quillet

@@ -17,6 +17,9 @@ struct KdfCost {
     static KdfCost Minimal();
 };
 
+// The most characters a note's password has; the editor's and the prompt's fields hold no more.
+inline constexpr int kPasswordLength = 8;
+
 // A one-line printable verifier of the password (Argon2id with a fresh random salt).
 QString MakeVerifier(const QString& password, KdfCost cost = KdfCost::Interactive());
 bool CheckPassword(const QString& entered, const QString& verifier);

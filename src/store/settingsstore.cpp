@@ -176,6 +176,11 @@ void SettingsStore::WriteValue(const QString& section, const QString& key, const
     Touched(section, key);
 }
 
+bool SettingsStore::HasKey(const QString& section, const QString& key) const {
+    const auto s = data_.constFind(section);
+    return s != data_.cend() && s->contains(key);
+}
+
 std::optional<int> SettingsStore::CountKeys(const QString& section) const {
     const auto s = data_.constFind(section);
     if (s == data_.cend() || s->isEmpty()) {

@@ -33,6 +33,8 @@ public:
     QString ReadValue(const QString& section, const QString& key, const QString& fallback) const;
     QString ReadValue(const QString& section, const QString& key, qint64 fallback) const;
     void WriteValue(const QString& section, const QString& key, const QString& value);
+    // True when the key exists, even with an empty value.
+    bool HasKey(const QString& section, const QString& key) const;
     // Nothing when the section is empty or missing.
     std::optional<int> CountKeys(const QString& section) const;
     // Calls visit(key, value) for every key of the section, in no particular order: for a
@@ -55,7 +57,6 @@ public:
     bool Commit();
     bool HasPendingChanges() const { return dirty_; }
     int CommitCount() const { return commits_; }
-    QString FilePath() const { return path_; }
 
     // A number that grows whenever a value of `section` changes, or the whole store is read
     // anew: a reader that keeps what it worked out from a section knows when to look again.

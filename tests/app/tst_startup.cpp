@@ -1,6 +1,7 @@
 #include "platform/singleinstance.h"
 #include "store/notekeys.h"
 #include "support/barrig.h"
+#include "support/lockednote.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -168,8 +169,8 @@ private slots:
     void restartBuildsTheSamePanels() {
         BarRig rig;
         rig.store().WriteValue(kNotes, NoteKey(1), QStringLiteral("first note"));
-        rig.store().WriteValue(kNotes, NoteKey(2), QStringLiteral("second"));
-        rig.store().WriteValue(kOptions, NoteKey(2), QStringLiteral("verifier"));
+        quillet::test::SeedLockedNote(rig.store(), 2, QStringLiteral("pw"),
+                                      QStringLiteral("second"));
         rig.Load();
         QStringList before;
         for (int n = 1; n < rig.bar().PanelCount(); ++n) {

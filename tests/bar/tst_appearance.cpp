@@ -1,6 +1,7 @@
 #include "bar/artwork.h"
 #include "store/notekeys.h"
 #include "support/barrig.h"
+#include "support/lockednote.h"
 
 #include <QAction>
 #include <QFile>
@@ -9,6 +10,7 @@
 
 using namespace quillet;
 using quillet::test::BarRig;
+using quillet::test::SeedLockedNote;
 
 namespace {
 
@@ -51,9 +53,8 @@ void LoadThreeStyles(BarRig& rig) {
     SettingsStore& s = rig.store();
     s.WriteValue(kNotes, NoteKey(1), QStringLiteral("Dentist"));
     s.WriteValue(kNotes, NoteKey(2), QStringLiteral("Dinner"));
-    s.WriteValue(kNotes, NoteKey(3), QStringLiteral("secret"));
+    SeedLockedNote(s, 3, QStringLiteral("pw"), QStringLiteral("secret"));
     s.WriteValue(kTimes, NoteKey(1), QStringLiteral("12/24/2026 18:30:00, 002"));
-    s.WriteValue(kOptions, NoteKey(3), QStringLiteral("verifier"));
     rig.Load();
 }
 
@@ -240,15 +241,18 @@ private slots:
         }
     }
 
-    // A colour option the repaint needs cannot be read: the command stops, nothing is stored.
-    void anUnreadableColourStopsTheCommand() {
+    // A colour option the repaint needs cannot be read: it counts as its default, and the
+    // command goes on.
+    void anUnreadableColourCountsAsItsDefault() {
         BarRig rig;
         LoadThreeStyles(rig);
         rig.store().WriteValue(kOptions, QStringLiteral("NTC"), QStringLiteral("cyan"));
         rig.dialogs.colours << QColor(0, 128, 0);
         rig.bar().mnuNBC->trigger();
-        QCOMPARE(Read(rig, "NBC"), QStringLiteral("<none>"));
-        QCOMPARE(rig.bar().Panel(1)->BackColor(), QColor(0, 0, 160));
+        QCOMPARE(Read(rig, "NBC"), QString::number(0x008000));
+        QCOMPARE(Read(rig, "NTC"), QStringLiteral("cyan"));
+        QCOMPARE(rig.bar().Panel(1)->BackColor(), QColor(0, 128, 0));
+        QCOMPARE(rig.bar().Panel(1)->ForeColor(), QColor(0, 255, 255));
     }
 
     void borderToggles() {

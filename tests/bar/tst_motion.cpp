@@ -65,7 +65,7 @@ public:
             }
         }
     }
-    double Ms() const { return frames * kFrameMs; }
+    double Ms() const { return double(frames) * kFrameMs; }
 
     static constexpr double kFrameMs = 16;
     qint64 frames = 0;

@@ -1,6 +1,7 @@
 #include "bar/artwork.h"
 #include "store/notekeys.h"
 #include "support/barrig.h"
+#include "support/lockednote.h"
 
 #include <QAction>
 #include <QToolButton>
@@ -8,6 +9,7 @@
 
 using namespace quillet;
 using quillet::test::BarRig;
+using quillet::test::SeedLockedNote;
 
 namespace {
 
@@ -75,9 +77,8 @@ private slots:
         SettingsStore& s = rig.store();
         s.WriteValue(kNotes, NoteKey(1), QStringLiteral("Dentist"));
         s.WriteValue(kNotes, NoteKey(2), QStringLiteral("Dinner"));
-        s.WriteValue(kNotes, NoteKey(3), QStringLiteral("sealed"));
+        SeedLockedNote(s, 3, QStringLiteral("pw"), QStringLiteral("sealed"));
         s.WriteValue(kTimes, NoteKey(1), QStringLiteral("12/24/2026 18:30:00, 002"));
-        s.WriteValue(kOptions, NoteKey(3), QStringLiteral("verifier"));
         rig.Load();
         Main& bar = rig.bar();
         QCOMPARE(bar.PanelCount(), 4);
@@ -147,7 +148,8 @@ private slots:
     }
 
     // An option that is not a number stops start-up at the first panel that needs it.
-    void unreadableOptionStopsBuilding_data() {
+    // One option that cannot be read must not hide the notes: it stands for its default.
+    void unreadableOptionCountsAsItsDefault_data() {
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("value");
         QTest::newRow("NBC words") << "NBC"
@@ -159,16 +161,25 @@ private slots:
         QTest::newRow("3DBorder other number") << "3DBorder"
                                                << "2";
     }
-    void unreadableOptionStopsBuilding() {
+    void unreadableOptionCountsAsItsDefault() {
         QFETCH(QString, key);
         QFETCH(QString, value);
         BarRig rig;
         SeedNotes(rig.store(), 3);
         rig.store().WriteValue(kOptions, key, value);
         rig.store().WriteValue(kOptions, QStringLiteral("Visible"), QStringLiteral("True"));
-        QCOMPARE(rig.Load(), Main::StartEnd::Early);
-        QCOMPARE(rig.bar().PanelCount(), 1);
-        QVERIFY(!rig.bar().mnuDelAll->isEnabled());
+        QCOMPARE(rig.Load(), Main::StartEnd::SlidIn);
+        QCOMPARE(rig.bar().PanelCount(), 4);
+        QVERIFY(rig.bar().mnuDelAll->isEnabled());
+        for (int n = 1; n <= 3; ++n) {
+            NotePanel* p = rig.bar().Panel(n);
+            QCOMPARE(p->BackColor(), QColor(0, 0, 160));
+            QCOMPARE(p->ForeColor(), QColor(0, 255, 255));
+            QVERIFY(p->HasBorder());
+            QCOMPARE(p->toolTip(), QStringLiteral("note %1").arg(n));
+        }
+        // Nothing is written over what the user (or another program) stored.
+        QCOMPARE(rig.store().ReadValue(kOptions, key), value);
     }
 
     void missingTextGivesAnEmptyCaption() {

@@ -65,6 +65,11 @@ settle() {
 }
 
 screenshot() { import -window root "$1"; }
+# Keeps a copy of a screenshot as NAME in the folder QUILLET_SHOT_DIR names, if it names one,
+# for a person to look at: keep_shot FILE NAME.
+keep_shot() {
+    [ -z "${QUILLET_SHOT_DIR:-}" ] || cp "$1" "$QUILLET_SHOT_DIR/$2"
+}
 # Prints "r,g,b" of the pixel at x,y of a PNG.
 pixel() { convert "$1" -format '%[fx:int(255*p{'"$2"','"$3"'}.r)],%[fx:int(255*p{'"$2"','"$3"'}.g)],%[fx:int(255*p{'"$2"','"$3"'}.b)]' info:; }
 
@@ -113,11 +118,18 @@ wait_popup() {
     return 1
 }
 
-# A store with a plain note 1 and note 2 locked with PASSWORD holding TEXT (sealed by the
-# program's own code through QUILLET_SEALNOTE), shown at start. Sets $verifier and $sealed.
-seed_locked_store() {
+# The stored form of a note locked with PASSWORD holding TEXT, made by the program's own code
+# through QUILLET_SEALNOTE: sets $verifier (for [Options]) and $sealed (for [Notes]).
+seal_note() {
     : "${QUILLET_SEALNOTE:?QUILLET_SEALNOTE must name the note sealing helper}"
     { read -r verifier; read -r sealed; } < <("$QUILLET_SEALNOTE" "$1" "$2")
+    [ -n "$verifier" ] && [ -n "$sealed" ] || { echo "FAIL: $QUILLET_SEALNOTE made no locked note"; exit 1; }
+}
+
+# A store with a plain note 1 and note 2 locked with PASSWORD holding TEXT, shown at start. Sets
+# $verifier and $sealed.
+seed_locked_store() {
+    seal_note "$1" "$2"
     printf '%s\n' "[Notes]" "001=Shopping" "002=$sealed" "[Times]" "000=" \
         "[Options]" "002=$verifier" "Visible=True" > "$store"
 }

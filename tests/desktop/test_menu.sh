@@ -23,7 +23,7 @@ check "bar menu's right edge at the pointer" "$((mx + mw))" "$px"
 check "bar menu's top at the pointer" "$my" "$py"
 shot="$profile/menu.png"
 screenshot "$shot"
-cp "$shot" "${QUILLET_SHOT_OUT:-/dev/null}" 2>/dev/null
+keep_shot "$shot" menu.png
 # Nine rows, four of them separators: a tall menu; the note menu below has four rows.
 barHeight=$mh
 xdotool key Escape

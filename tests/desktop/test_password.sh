@@ -30,7 +30,7 @@ check "no title bar or frame of the window manager" "${extents:-0,0,0,0}" "0,0,0
 [[ "$(net_wm_state "$prompt")" == *_NET_WM_STATE_SKIP_TASKBAR* ]] \
     && echo "ok: prompt out of the taskbar" || fail "prompt in the taskbar: $(net_wm_state "$prompt")"
 screenshot "$profile/prompt.png"
-cp "$profile/prompt.png" "${QUILLET_SHOT_OUT:-/dev/null}" 2>/dev/null
+keep_shot "$profile/prompt.png" password-prompt.png
 
 xdotool type --delay 30 "wrong"
 xdotool key Return
@@ -51,7 +51,7 @@ read -r nx ny nw nh < <(frame_geometry "$note")
 check "read view is 2380 twips high" "$nh" 159
 shot="$profile/read.png"
 screenshot "$shot"
-cp "$shot" "${QUILLET_READ_SHOT_OUT:-/dev/null}" 2>/dev/null
+keep_shot "$shot" password-read.png
 # The text area (120, 240, 3675 x 1455 twips) holds black letters on the face colour.
 dark=$(convert "$shot" -crop "245x97+$((nx + 8))+$((ny + 16))" +repage -threshold 30% -negate \
     -format '%[fx:int(mean*w*h)]' info:)

@@ -33,7 +33,7 @@ check "hangs from the top" "$y" 0
 read -r cx cy < <(client_origin "$id")
 shot="$profile/slidein.png"
 screenshot "$shot"
-cp "$shot" "${QUILLET_SHOT_OUT:-/dev/null}" 2>/dev/null
+keep_shot "$shot" slidein.png
 # With the strip at top 1, panel n's top edge is at (1 + 305 n) / 15 px: its grey border line.
 for n in 1 10; do
     top=$(( (2 * (1 + 305 * n) + 15) / 30 ))

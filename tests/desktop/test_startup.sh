@@ -44,16 +44,17 @@ colours=$(convert "$shot" -crop "40x300+$cx+$((cy + 100))" +repage -unique-color
 stop_quillet
 
 # --- one note of each style, painted on screen
-cat > "$store" <<'INI'
+seal_note "pw" "secret"
+cat > "$store" <<INI
 [Notes]
 001=Dentist
 002=Dinner
-003=secret
+003=$sealed
 [Times]
 000=
 001=12/24/2099 18:30:00, 002
 [Options]
-003=verifier
+003=$verifier
 Visible=True
 INI
 start_quillet
@@ -63,7 +64,7 @@ wait_still "$id" || fail "the bar kept moving"
 read -r cx cy < <(xwininfo -id "$id" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} END{print x, y}')
 shot="$profile/styles.png"
 screenshot "$shot"
-cp "$shot" "${QUILLET_SHOT_OUT:-/dev/null}" 2>/dev/null
+keep_shot "$shot" startup-styles.png
 # Panel n's top is 305 n twips; its inside starts 2 px in. Pixel (44, 12) of the inside is the
 # panel's ground in every style (right of the caption, below the pictures' artwork).
 for n in 1 2 3; do

@@ -2,7 +2,6 @@
 # visibility, and one icon however often the bar hides.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/traylib.sh"
-shots=${QUILLET_SHOT_OUT_DIR:-}
 
 new_profile
 cat > "$store" <<'INI'
@@ -29,7 +28,7 @@ read -r mx my mw mh < <(geometry "$menu")
 check "menu's right edge at the pointer" "$((mx + mw))" "$icon_x"
 shot="$profile/traymenu.png"
 screenshot "$shot"
-[ -n "$shots" ] && cp "$shot" "$shots/"
+keep_shot "$shot" tray-menu.png
 # "Show me" is drawn bold: per letter its line has far more dark pixels than the plain "Exit".
 dark() { convert "$shot" -crop "$((mw - 4))x14+$((mx + 2))+$1" +repage -threshold 50% -negate \
     -format '%[fx:int(mean*w*h)]' info:; }
@@ -75,7 +74,7 @@ if open_bar_menu "$id"; then
     read -r ax ay < <(xwininfo -id "$about" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} END{print x, y}')
     shot="$profile/about.png"
     screenshot "$shot"
-    [ -n "$shots" ] && cp "$shot" "$shots/"
+    keep_shot "$shot" tray-about.png
     logo() { convert "$shot" -crop "$3x20+$((ax + $1))+$((ay + 8))" +repage -unique-colors txt: | grep -c "$2"; }
     check "logo begins in blue" "$(logo 40 '#0000FF' 30)" 1
     check "logo ends in red" "$(logo 72 '#FF0000' 60)" 1
@@ -84,7 +83,7 @@ if open_bar_menu "$id"; then
     sleep 0.5
     shot="$profile/statistics.png"
     screenshot "$shot"
-    [ -n "$shots" ] && cp "$shot" "$shots/"
+    keep_shot "$shot" tray-statistics.png
     # The frame's three lines at 720, 1200 and 1680 twips below its top (480 twips down).
     for y in 720 1200 1680; do
         check "statistics line at $y twips" "$(pixel "$shot" $((ax + 8 + 100)) $((ay + (480 + y) / 15)))" "0,0,0"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "desktop/desktopintegration.h"
-#include "platform/autostart.h"
+#include "platform/autorunentry.h"
 #include "platform/fakes/faketray.h"
 #include "platform/fakes/fixeduptime.h"
 #include "platform/fakes/recordinglinks.h"
@@ -12,7 +12,7 @@
 namespace quillet::test {
 
 // A bar on a temporary store with the desktop integration hooked in, on a fake notification
-// area, recorded links, a set up-time and the real autostart entry (tests point
+// area, recorded links, a set up-time and the real autorun entry (tests point
 // XDG_CONFIG_HOME at a temporary folder).
 class DesktopRig {
 public:
@@ -43,7 +43,7 @@ public:
     FakeTray tray;
     RecordingLinks links;
     FixedUptime uptime;
-    XdgAutostart startup;
+    XdgAutorunEntry autorunEntry;
     QString programPath = QStringLiteral("/opt/quillet/bin/quillet");
     std::unique_ptr<DesktopIntegration> desktop;
 
@@ -53,7 +53,7 @@ private:
         seams.tray = &tray;
         seams.links = &links;
         seams.uptime = &uptime;
-        seams.startup = &startup;
+        seams.autorunEntry = &autorunEntry;
         seams.programPath = programPath;
         desktop = std::make_unique<DesktopIntegration>(rig.bar(), seams);
     }

@@ -13,7 +13,7 @@ using quillet::test::DesktopRig;
 namespace {
 
 QString EntryPath() {
-    return XdgAutostart::EntryPath();
+    return XdgAutorunEntry::EntryPath();
 }
 
 QString ReadEntry() {
@@ -101,7 +101,8 @@ private slots:
         QCOMPARE(r.Option("Run"), QStringLiteral("1"));
         QCOMPARE(r.Option("RunStr"), remembered);
         QCOMPARE(ExecLine(), on);
-        QCOMPARE(r.startup.ReadCommand(), (remembered + " /opt/quillet/bin/quillet").trimmed());
+        QCOMPARE(r.autorunEntry.ReadCommand(),
+                 (remembered + " /opt/quillet/bin/quillet").trimmed());
 
         Click(r);
         QVERIFY(!r.bar().mnuAutorun->isChecked());
@@ -186,8 +187,8 @@ private slots:
     }
 
     void aCommandWithALineBreakIsNotWritten() {
-        XdgAutostart startup;
-        QVERIFY(!startup.WriteCommand(QStringLiteral("a\nHidden=true")));
+        XdgAutorunEntry entry;
+        QVERIFY(!entry.WriteCommand(QStringLiteral("a\nHidden=true")));
         QVERIFY(!QFile::exists(EntryPath()));
     }
 };

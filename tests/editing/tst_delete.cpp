@@ -1,4 +1,4 @@
-#include "editing/editrig.h"
+#include "editing/commandrig.h"
 #include "shared/appstate.h"
 #include "store/notekeys.h"
 
@@ -53,7 +53,7 @@ QStringList RecordsNaming(SettingsStore& s, int note) {
 }
 
 // Runs Delete on panel n, typing `password` if the note asks for one.
-void DeleteNote(EditRig& rig, int n, const QString& password = {}) {
+void DeleteNote(CommandRig& rig, int n, const QString& password = {}) {
     PromptScript script(rig.gate());
     script.Then(Enter(password));
     CurrentNote = qint16(n);
@@ -81,7 +81,7 @@ private slots:
         QFETCH(QString, deletedKind);
         QFETCH(QString, lastKind);
         QFETCH(bool, lastAlsoHasARecord);
-        EditRig rig;
+        CommandRig rig;
         rig.Start({Plain("Alpha note"), Seed(deletedKind, "Bravo"), Reminder("Charlie", "09:00:00"),
                    Plain("Delta"), Seed(lastKind, "Echo")});
         if (lastAlsoHasARecord) {
@@ -140,7 +140,7 @@ private slots:
     }
     void deleteTheLastOrTheOnlyNote() {
         QFETCH(int, notes);
-        EditRig rig;
+        CommandRig rig;
         QList<NoteSeed> seeds{Reminder("first", "07:00:00"), Plain("second")};
         seeds = seeds.mid(0, notes - 1);
         seeds.append({QStringLiteral("last"), QStringLiteral("pw"), QStringLiteral("12/25/2026"),
@@ -176,7 +176,7 @@ private slots:
     // Every record of the deleted note goes, even one moved into a key already looked at;
     // the keys stay dense from "000" and the other note keeps its reminder.
     void deleteANoteWithRemindersWhileAnotherKeepsOne() {
-        EditRig rig;
+        CommandRig rig;
         rig.Start({Plain("one"), Plain("two"), Plain("three"), Plain("four"), Plain("five")});
         rig.AppendRecord("12/24/2026", "10:00:00", 2);
         rig.AppendRecord("12/24/2026", "11:00:00", 4);
@@ -199,7 +199,7 @@ private slots:
     }
 
     void cancellingThePasswordChangesNothing() {
-        EditRig rig;
+        CommandRig rig;
         rig.Start({Plain("one"), Locked("two", "pw"), Plain("three")});
         const BarLook before = LookOf(rig.bar());
         rig.store().Commit();
@@ -222,7 +222,7 @@ private slots:
     }
     void deleteAll() {
         QFETCH(bool, yes);
-        EditRig rig;
+        CommandRig rig;
         QList<NoteSeed> seeds;
         for (int n = 1; n <= 40; ++n) {
             seeds.append(n % 3 == 0   ? Locked(QString::number(n), "pw")
@@ -282,7 +282,7 @@ private slots:
     }
     void deleteWhileANewNoteIsBeingWritten() {
         QFETCH(bool, save);
-        EditRig rig;
+        CommandRig rig;
         rig.Start({Plain("one"), Plain("two"), Locked("three", "pw")});
         SettingsStore& s = rig.store();
         const QString sealed3 = s.ReadValue(kNotes, "003");

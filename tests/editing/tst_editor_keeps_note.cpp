@@ -1,13 +1,13 @@
 // The bar stays usable while the editor is open: whatever other panels are clicked, deleted or
 // renumbered meanwhile, a save writes to the note the editor was opened for and to no other.
-#include "editing/editingrig.h"
+#include "editing/editorrig.h"
 #include "shared/appstate.h"
 #include "store/notekeys.h"
 
 #include <QAction>
 
 using namespace quillet;
-using quillet::test::EditingRig;
+using quillet::test::EditorRig;
 using quillet::test::FlushDeletes;
 using quillet::test::Press;
 using quillet::test::Tick;
@@ -17,7 +17,7 @@ namespace {
 
 // What deleting note c does to note numbers, the store and the bar: the last note L (the last
 // panel) moves into number c, with its reminder records, and the last panel goes.
-void DeleteNote(EditingRig& rig, int c) {
+void DeleteNote(EditorRig& rig, int c) {
     Main& bar = rig.bar();
     SettingsStore& s = rig.store();
     const int last = bar.PanelCount() - 1;
@@ -46,7 +46,7 @@ void DeleteNote(EditingRig& rig, int c) {
 
 // The same delete where the empty panel of a note being written is not a note: the last stored
 // note moves into number c, and the empty panel stays last, one number up.
-void DeleteNoteBesideTheNewOne(EditingRig& rig, int c) {
+void DeleteNoteBesideTheNewOne(EditorRig& rig, int c) {
     Main& bar = rig.bar();
     SettingsStore& s = rig.store();
     const int last = bar.PanelCount() - 2;
@@ -63,7 +63,7 @@ void DeleteNoteBesideTheNewOne(EditingRig& rig, int c) {
     emit bar.noteMoved(last + 1, last);
 }
 
-void DeleteAll(EditingRig& rig) {
+void DeleteAll(EditorRig& rig) {
     Main& bar = rig.bar();
     SettingsStore& s = rig.store();
     s.DeleteSection(kNotes);
@@ -76,7 +76,7 @@ void DeleteAll(EditingRig& rig) {
     emit bar.allNotesDeleted();
 }
 
-QStringList Notes(EditingRig& rig) {
+QStringList Notes(EditorRig& rig) {
     QStringList all;
     const int count = rig.store().CountKeys(kNotes).value_or(0);
     for (int n = 1; n <= count + 1; ++n) {
@@ -85,7 +85,7 @@ QStringList Notes(EditingRig& rig) {
     return all;
 }
 
-QString Tooltip(EditingRig& rig, int n) {
+QString Tooltip(EditorRig& rig, int n) {
     return rig.bar().Panel(n)->toolTip();
 }
 
@@ -97,7 +97,7 @@ private slots:
     void cleanup() { FlushDeletes(); }
 
     void saveGoesToItsNoteWhateverWasClicked() {
-        EditingRig rig(3);
+        EditorRig rig(3);
         CurrentNote = 2;
         TextForm* form = rig.Edit(2);
         CurrentNote = 3; // another panel pressed meanwhile
@@ -108,7 +108,7 @@ private slots:
     }
 
     void followsItsNoteWhenADeleteMovesIt() {
-        EditingRig rig(3);
+        EditorRig rig(3);
         rig.store().WriteValue(kTimes, NoteKey(1), QStringLiteral("12/24/2026 18:30:00, 003"));
         TextForm* form = rig.Edit(3);
         DeleteNote(rig, 1); // note 3 is now note 1
@@ -126,7 +126,7 @@ private slots:
     }
 
     void otherMovesLeaveItsNote() {
-        EditingRig rig(3);
+        EditorRig rig(3);
         TextForm* form = rig.Edit(2);
         DeleteNote(rig, 1); // note 3 moves into number 1; note 2 keeps its number
         QCOMPARE(form->Note(), 2);
@@ -154,7 +154,7 @@ private slots:
         QFETCH(bool, newNote);
         QFETCH(bool, all);
         QFETCH(QStringList, notes);
-        EditingRig rig(newNote ? 2 : 3);
+        EditorRig rig(newNote ? 2 : 3);
         TextForm* form = newNote ? rig.New() : rig.Edit(2);
         all ? DeleteAll(rig) : DeleteNote(rig, newNote ? 3 : 2);
         QVERIFY(form->NoteGone());
@@ -173,7 +173,7 @@ private slots:
 
     // A new note whose empty panel a delete moved into a freed number is saved there.
     void newNoteFollowsWhenADeleteMovesIt() {
-        EditingRig rig(2);
+        EditorRig rig(2);
         TextForm* form = rig.New();
         DeleteNote(rig, 1); // the empty new panel was the last one: it is number 1 now
         QCOMPARE(form->Note(), 1);
@@ -194,7 +194,7 @@ private slots:
     }
     void newNoteMovedUpByADelete() {
         QFETCH(bool, save);
-        EditingRig rig(3);
+        EditorRig rig(3);
         TextForm* form = rig.New();
         DeleteNoteBesideTheNewOne(rig, 1); // note 3 into number 1, the empty panel to number 3
         QCOMPARE(form->Note(), 3);
@@ -226,7 +226,7 @@ private slots:
         QFETCH(int, deleted);
         QFETCH(int, panelsAfter);
         QFETCH(int, withdrawn);
-        EditingRig rig(2);
+        EditorRig rig(2);
         TextForm* form = rig.New();
         if (deleted < 0) {
             DeleteAll(rig);
@@ -254,7 +254,7 @@ private slots:
     }
     void duringARefusal() {
         QFETCH(bool, closeMeanwhile);
-        EditingRig rig(3);
+        EditorRig rig(3);
         QPointer<TextForm> form = rig.Edit(3);
         Tick(form->chkTime);
         TypeInto(form->txtDate, QStringLiteral("12/21/2026"));

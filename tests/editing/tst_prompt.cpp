@@ -1,4 +1,4 @@
-#include "editing/editrig.h"
+#include "editing/commandrig.h"
 #include "platform/twips.h"
 #include "shared/appstate.h"
 #include "store/notekeys.h"
@@ -23,7 +23,7 @@ struct Probe {
         bool locked;
         QString password;
     };
-    explicit Probe(EditRig& rig) {
+    explicit Probe(CommandRig& rig) {
         QObject::connect(&action, &QAction::triggered, [this, &rig] {
             const NoteGrant g = rig.gate().AskNotePassword();
             if (g) {
@@ -63,7 +63,7 @@ class TestPrompt final : public QObject {
     Q_OBJECT
 private slots:
     void layout() {
-        EditRig rig;
+        CommandRig rig;
         rig.Start(Notes({"pw"}));
         PromptScript script(rig.gate());
         script.Then([](PasswordPrompt& p) {
@@ -97,7 +97,7 @@ private slots:
     // Every character shows as "*", the ninth is refused typed or pasted, Esc does nothing and
     // Enter answers like "Ok".
     void typingInThePasswordBox() {
-        EditRig rig;
+        CommandRig rig;
         rig.Start(Notes({"abcdefgh"}));
         PromptScript script(rig.gate());
         script.Then([](PasswordPrompt& p) {
@@ -121,7 +121,7 @@ private slots:
     }
 
     void unlockedNoteOpensNoPrompt() {
-        EditRig rig;
+        CommandRig rig;
         rig.Start(Notes({""}));
         PromptScript script(rig.gate());
         CurrentNote = 1;
@@ -134,7 +134,7 @@ private slots:
     }
 
     void wrongThreeTimesThenRight() {
-        EditRig rig;
+        CommandRig rig;
         rig.Start(Notes({"", "right"}));
         PromptScript script(rig.gate());
         script.Then(Enter("wrong")).Then(Enter("")).Then(Enter("RIGHT")).Then(Enter("right"));
@@ -167,7 +167,7 @@ private slots:
     }
 
     void cancelAfterAWrongEntry() {
-        EditRig rig;
+        CommandRig rig;
         rig.Start(Notes({"secret"}));
         const BarLook before = LookOf(rig.bar());
         PromptScript script(rig.gate());
@@ -186,7 +186,7 @@ private slots:
 
     // Closing the prompt from outside, as the window manager may, cancels it.
     void closingThePromptCancels() {
-        EditRig rig;
+        CommandRig rig;
         rig.Start(Notes({"secret"}));
         PromptScript script(rig.gate());
         script.Then([](PasswordPrompt& p) { p.close(); });
@@ -213,7 +213,7 @@ private slots:
         QFETCH(QString, secondEntry);
         QFETCH(bool, lockedAtEnd);
         QFETCH(int, prompts);
-        EditRig rig;
+        CommandRig rig;
         rig.Start(Notes({"old"}));
         SettingsStore& s = rig.store();
         auto apply = [&](const QString& what) {
@@ -251,7 +251,7 @@ private slots:
     }
     void acceptanceForAnotherLockAsksAgain() {
         QFETCH(QString, what);
-        EditRig rig;
+        CommandRig rig;
         rig.Start(Notes({"one", "two"}));
         PromptScript script(rig.gate());
         script.Then([&](PasswordPrompt& p) {
@@ -280,7 +280,7 @@ private slots:
     }
     void twoLockedNotesEachOpenOnlyWithTheirOwnPassword() {
         QFETCH(QString, typed);
-        EditRig rig;
+        CommandRig rig;
         rig.Start(Notes({"", "two", "", "four"}));
         Probe probe(rig);
         PromptScript script(rig.gate());
@@ -308,7 +308,7 @@ private slots:
     }
     void secondRunForTheSameNoteSharesThePrompt() {
         QFETCH(bool, right);
-        EditRig rig;
+        CommandRig rig;
         rig.Start(Notes({"", "", "pw"}));
         Probe probe(rig);
         PromptScript script(rig.gate());
@@ -328,7 +328,7 @@ private slots:
 
     // The user turns to a note without a password: that one opens, the wait for the other ends.
     void clickOnAnUnlockedPanelEndsTheWait() {
-        EditRig rig;
+        CommandRig rig;
         rig.Start(Notes({"", "pw"}));
         Probe probe(rig);
         PromptScript script(rig.gate());
@@ -351,7 +351,7 @@ private slots:
     }
     void deleteInsideTheWait() {
         QFETCH(QString, what);
-        EditRig rig;
+        CommandRig rig;
         rig.Start(Notes({"", "", "three"}));
         Probe probe(rig);
         PromptScript script(rig.gate());

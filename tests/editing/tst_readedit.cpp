@@ -1,4 +1,4 @@
-#include "editing/editrig.h"
+#include "editing/commandrig.h"
 #include "shared/appstate.h"
 #include "store/notekeys.h"
 
@@ -66,7 +66,7 @@ private slots:
         QFETCH(NoteSeed, note);
         QFETCH(bool, dropText);
         QFETCH(QString, shown);
-        EditRig rig;
+        CommandRig rig;
         rig.Start({NoteSeed{"first", {}, {}, {}}, note});
         if (dropText) {
             rig.store().DeleteKey(kNotes, NoteKey(2));
@@ -122,7 +122,7 @@ private slots:
         QFETCH(QList<NoteSeed>, notes);
         QFETCH(QString, date);
         QFETCH(QString, time);
-        EditRig rig;
+        CommandRig rig;
         rig.rig.dates = DateTimeTexts(QLocale(locale));
         rig.Start(notes);
         rig.store().Commit();
@@ -155,7 +155,7 @@ private slots:
 
     // Several records of one note: the one with the highest key is shown.
     void editShowsTheLastRecordOfTheNote() {
-        EditRig rig;
+        CommandRig rig;
         rig.Start({{"one", {}, "12/24/2026", "09:00:00"}, {"two", {}, "12/30/2026", "10:00:00"}});
         rig.AppendRecord("12/25/2026", "21:15:30", 1);
         rig.Choose(rig.bar().mnuEdit, 1);
@@ -164,7 +164,7 @@ private slots:
     }
 
     void editOfALockedNote() {
-        EditRig rig;
+        CommandRig rig;
         rig.Start({{"plain", {}, {}, {}}, {"the secret text", "pw", {}, {}}});
         PromptScript script(rig.gate());
         script.Then(Enter("pw"));
@@ -187,7 +187,7 @@ private slots:
     }
     void cancellingThePasswordOpensNothing() {
         QFETCH(bool, edit);
-        EditRig rig;
+        CommandRig rig;
         rig.Start({{"secret", "pw", {}, {}}});
         PromptScript script(rig.gate());
         script.Then(Enter("no")).Then(Cancel());
@@ -209,7 +209,7 @@ private slots:
     void doubleClickOnAPanel() {
         QFETCH(QString, password);
         QFETCH(bool, cancel);
-        EditRig rig;
+        CommandRig rig;
         rig.Start({{"one", {}, {}, {}}, {"two", password, {}, {}}});
         PromptScript script(rig.gate());
         script.Then([&](PasswordPrompt&) { rig.Click(2); });
@@ -233,7 +233,7 @@ private slots:
     // Read of one locked note waits; the user clicks another locked note and gives its
     // password: that note is shown, never the first one.
     void clickOnAnotherLockedNoteDuringTheWait() {
-        EditRig rig;
+        CommandRig rig;
         rig.Start({{"text two", "two", {}, {}}, {"text four", "four", {}, {}}});
         PromptScript script(rig.gate());
         script.Then([&](PasswordPrompt&) { rig.Click(2); });
@@ -255,7 +255,7 @@ private slots:
     }
     void commandsWaitForTheNoteBeingWritten() {
         QFETCH(bool, newNote);
-        EditRig rig;
+        CommandRig rig;
         rig.Start({{"one", {}, {}, {}}, {"two", {}, {}, {}}});
         if (newNote) {
             rig.bar().mnuNew->trigger();

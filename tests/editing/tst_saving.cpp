@@ -1,6 +1,6 @@
 // Creating notes with New and storing them with the editor's button: what is written, how the
 // panel looks afterwards, and every refusal.
-#include "editing/editingrig.h"
+#include "editing/editorrig.h"
 #include "store/notekeys.h"
 #include "store/secrets.h"
 
@@ -8,7 +8,7 @@
 #include <QFile>
 
 using namespace quillet;
-using quillet::test::EditingRig;
+using quillet::test::EditorRig;
 using quillet::test::FlushDeletes;
 using quillet::test::Press;
 using quillet::test::Tick;
@@ -65,7 +65,7 @@ private slots:
     }
     void newAddsAnEmptyPanelAndOpensTheEditor() {
         QFETCH(int, notes);
-        EditingRig rig(notes);
+        EditorRig rig(notes);
         rig.store().WriteValue(kOptions, QStringLiteral("NBC"), QStringLiteral("255"));
         rig.bar().show();
         TextForm* form = rig.New();
@@ -121,7 +121,7 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, stored);
         QFETCH(QString, caption);
-        EditingRig rig(1);
+        EditorRig rig(1);
         QPointer<TextForm> form = rig.New();
         TypeLines(form->txt, typed);
         Press(form->cmdOk);
@@ -169,7 +169,7 @@ private slots:
         QFETCH(QString, time);
         QFETCH(int, records);
         QFETCH(QString, record);
-        EditingRig rig;
+        EditorRig rig;
         for (int j = 1; j <= records; ++j) {
             rig.store().WriteValue(kTimes, NoteKey(j), QStringLiteral("12/30/2026 10:00:00, 999"));
         }
@@ -220,7 +220,7 @@ private slots:
         QFETCH(QString, locale);
         QFETCH(QString, date);
         QFETCH(QString, time);
-        EditingRig rig;
+        EditorRig rig;
         rig.dates = DateTimeTexts(locale == u"C" ? QLocale::c() : QLocale(locale));
         const QDateTime now(QDate(2026, 12, 22), QTime(14, 5, 7, 400));
         rig.clock.Set(now);
@@ -237,7 +237,7 @@ private slots:
     }
 
     void savesLocked() {
-        EditingRig rig;
+        EditorRig rig;
         const QString text = QStringLiteral("Meet Anna at the harbour gate");
         TextForm* form = rig.New();
         QTest::keyClicks(form->txt, text);
@@ -312,7 +312,7 @@ private slots:
         QFETCH(QString, message);
         QFETCH(QString, focus);
         QFETCH(bool, barToo);
-        EditingRig rig(1);
+        EditorRig rig(1);
         rig.bar().mnuAOT_Click();
         const QStringList before = rig.Snapshot();
         TextForm* form = rig.Edit(1);
@@ -369,7 +369,7 @@ private slots:
         QFETCH(QString, record3);
         QFETCH(bool, lockedAfter);
         QFETCH(QColor, ground);
-        EditingRig rig(2);
+        EditorRig rig(2);
         rig.store().WriteValue(kTimes, NoteKey(1), QStringLiteral("12/23/2026 18:30:00, 001"));
         rig.store().WriteValue(kTimes, NoteKey(2), QStringLiteral("12/23/2026 18:30:00, 002"));
         TextForm* form = rig.Edit(1);
@@ -404,7 +404,7 @@ private slots:
     // A locked note is saved locked only with its password typed twice again; unticking the box
     // stores the text as it is and unlocks the note.
     void editOfALockedNote() {
-        EditingRig rig(1);
+        EditorRig rig(1);
         rig.store().WriteValue(kOptions, NoteKey(1),
                                MakeVerifier(QStringLiteral("old"), KdfCost::Minimal()));
         rig.store().WriteValue(
@@ -427,7 +427,7 @@ private slots:
 
     // "Close" writes nothing and closes, even over a box an earlier view ticked.
     void closeOnlyCloses() {
-        EditingRig rig(1);
+        EditorRig rig(1);
         const QStringList before = rig.Snapshot();
         QPointer<TextForm> form = &rig.notes.SharedEditor();
         form->chkTime->setChecked(true);
@@ -443,7 +443,7 @@ private slots:
     // New over an open editor starts from the designed state; a new note given up that way
     // leaves no empty panel and brings New back.
     void opensOverAnOpenEditor() {
-        EditingRig rig(1);
+        EditorRig rig(1);
         QPointer<TextForm> reading = &rig.notes.SharedEditor();
         reading->SetUpReadView(QStringLiteral("note 1"));
         QPointer<TextForm> writing = rig.New();
@@ -462,7 +462,7 @@ private slots:
     }
 
     void noRoomBeyond999Notes() {
-        EditingRig rig(999);
+        EditorRig rig(999);
         QCOMPARE(rig.bar().PanelCount(), 1000);
         rig.bar().mnuNew->trigger();
         QVERIFY(!rig.notes.OpenEditor());

@@ -1,12 +1,12 @@
 // The note editor window: its controls, its four views, its rows, keys, dragging and Cancel.
-#include "editing/editingrig.h"
+#include "editing/editorrig.h"
 #include "platform/twips.h"
 #include "store/notekeys.h"
 
 #include <QAction>
 
 using namespace quillet;
-using quillet::test::EditingRig;
+using quillet::test::EditorRig;
 using quillet::test::FlushDeletes;
 using quillet::test::Press;
 using quillet::test::Tick;
@@ -21,7 +21,7 @@ template <class T = QWidget> T* Control(TextForm* form, const char* name) {
 enum class View { NewNote, Edit, Read, Reminder };
 
 // Opens the editor in one of its views the way its callers do.
-QPointer<TextForm> Open(EditingRig& rig, View view) {
+QPointer<TextForm> Open(EditorRig& rig, View view) {
     switch (view) {
     case View::NewNote:
         return rig.New();
@@ -69,7 +69,7 @@ private slots:
     void controlsSitWhereDesigned() {
         QFETCH(QString, name);
         QFETCH(QRect, twips);
-        EditingRig rig;
+        EditorRig rig;
         TextForm form(rig.bar());
         auto* c = form.findChild<QWidget*>(name);
         QVERIFY(c);
@@ -77,7 +77,7 @@ private slots:
     }
 
     void windowIsAFramelessCentredDialog() {
-        EditingRig rig;
+        EditorRig rig;
         TextForm form(rig.bar());
         QVERIFY(form.windowFlags().testFlag(Qt::FramelessWindowHint));
         QVERIFY(form.windowFlags().testFlag(Qt::Tool));
@@ -99,7 +99,7 @@ private slots:
     }
 
     void controlsStartInTheirDesignedState() {
-        EditingRig rig;
+        EditorRig rig;
         TextForm form(rig.bar());
         QCOMPARE(form.Label1->text(), QStringLiteral("Enter the text, please!"));
         QCOMPARE(form.txt->Text(), QString());
@@ -126,7 +126,7 @@ private slots:
     }
 
     void tabOrderRunsThroughTheRows() {
-        EditingRig rig;
+        EditorRig rig;
         TextForm form(rig.bar());
         const QStringList named{"txt",     "chkTime", "txtTime", "txtDate", "chkPswd",
                                 "txtPswd", "cnfPswd", "cmdOk",   "cmdCan"};
@@ -143,7 +143,7 @@ private slots:
     }
 
     void passwordFieldsMaskAndStopAtEight() {
-        EditingRig rig;
+        EditorRig rig;
         TextForm* form = rig.New();
         Tick(form->chkPswd);
         QTest::keyClicks(form->txtPswd, QStringLiteral("123456789"));
@@ -156,7 +156,7 @@ private slots:
     }
 
     void newNoteViewSetUp() {
-        EditingRig rig;
+        EditorRig rig;
         TextForm* form = rig.New();
         QVERIFY(form && form->isVisible());
         QCOMPARE(form->cmdOk->text(), QStringLiteral("Ok"));
@@ -172,7 +172,7 @@ private slots:
     }
 
     void editViewSetUp() {
-        EditingRig rig(1);
+        EditorRig rig(1);
         TextForm* form = rig.Edit(1);
         QCOMPARE(form->txt->Text(), QStringLiteral("note 1"));
         QCOMPARE(form->cmdOk->text(), QStringLiteral("Save"));
@@ -199,7 +199,7 @@ private slots:
         QFETCH(View, view);
         QFETCH(int, outerHeight);
         QFETCH(bool, topmost);
-        EditingRig rig(1);
+        EditorRig rig(1);
         QPointer<TextForm> form = Open(rig, view);
         QCOMPARE(form->txt->Text(), QStringLiteral("note 1"));
         QCOMPARE(form->cmdOk->text(), QStringLiteral("Close"));
@@ -229,7 +229,7 @@ private slots:
 
     // Every reminder that fires gets a window of its own, beside the shared editor.
     void reminderWindowsAreOnePerReminder() {
-        EditingRig rig(1);
+        EditorRig rig(1);
         TextForm* shared = rig.Edit(1);
         QPointer<TextForm> first = Open(rig, View::Reminder);
         QPointer<TextForm> second = Open(rig, View::Reminder);
@@ -246,7 +246,7 @@ private slots:
     // The shared window is made on first use and destroyed on closing, so the next opening
     // starts from the designed state.
     void sharedWindowStartsAfreshEachOpening() {
-        EditingRig rig(1);
+        EditorRig rig(1);
         QVERIFY(!rig.notes.OpenEditor());
         QPointer<TextForm> first = Open(rig, View::Read);
         QCOMPARE(rig.notes.OpenEditor(), first.data());
@@ -261,7 +261,7 @@ private slots:
     }
 
     void reminderRow() {
-        EditingRig rig;
+        EditorRig rig;
         TextForm* form = rig.New();
         form->txtTime->setText(QStringLiteral("typed"));
         Tick(form->chkTime);
@@ -282,7 +282,7 @@ private slots:
     }
 
     void passwordRow() {
-        EditingRig rig;
+        EditorRig rig;
         TextForm* form = rig.New();
         Tick(form->chkPswd);
         QVERIFY(form->txtPswd->isEnabled() && form->cnfPswd->isEnabled() && form->lbl->isEnabled());
@@ -306,7 +306,7 @@ private slots:
     }
 
     void enterInTheFieldsMovesOn() {
-        EditingRig rig;
+        EditorRig rig;
         TextForm* form = rig.New();
         Tick(form->chkTime);
         form->txtTime->setFocus();
@@ -341,7 +341,7 @@ private slots:
         QFETCH(View, view);
         QFETCH(int, key);
         QFETCH(bool, closes);
-        EditingRig rig(1);
+        EditorRig rig(1);
         QPointer<TextForm> form = Open(rig, view);
         const QStringList before = rig.Snapshot();
         const QString text = form->txt->Text();
@@ -361,7 +361,7 @@ private slots:
     }
 
     void enterOnTheFocusedButtonPressesIt() {
-        EditingRig rig;
+        EditorRig rig;
         QPointer<TextForm> form = rig.New();
         QTest::keyClick(form->cmdCan, Qt::Key_Return);
         FlushDeletes();
@@ -384,7 +384,7 @@ private slots:
     void dragsWithAnyButton() {
         QFETCH(int, button);
         QFETCH(int, press);
-        EditingRig rig;
+        EditorRig rig;
         TextForm* form = rig.New();
         const QRect start = form->GeometryTwips();
         // Positions are given as the window system reports them: the screen position is the
@@ -408,7 +408,7 @@ private slots:
 
     // A press on a label is a press on the background.
     void labelsAreBackground() {
-        EditingRig rig;
+        EditorRig rig;
         TextForm* form = rig.New();
         QVERIFY(form->Label1->testAttribute(Qt::WA_TransparentForMouseEvents));
         QVERIFY(form->lbl->testAttribute(Qt::WA_TransparentForMouseEvents));
@@ -421,7 +421,7 @@ private slots:
     }
     void cancel() {
         QFETCH(View, view);
-        EditingRig rig(2);
+        EditorRig rig(2);
         const QStringList before = rig.Snapshot();
         const QImage panel2 = rig.bar().Panel(2)->Canvas();
         QPointer<TextForm> form = Open(rig, view);
@@ -448,7 +448,7 @@ private slots:
     void checkMessages() {
         QFETCH(bool, date);
         QFETCH(bool, barOnTop);
-        EditingRig rig;
+        EditorRig rig;
         if (barOnTop) {
             rig.bar().mnuAOT_Click();
         }
@@ -484,7 +484,7 @@ private slots:
 
     // The window manager's close (a key or the task list) is Cancel where a note is written.
     void closedFromOutsideIsCancel() {
-        EditingRig rig;
+        EditorRig rig;
         QPointer<TextForm> form = rig.New();
         QTest::keyClicks(form->txt, QStringLiteral("draft"));
         form->close();
@@ -496,7 +496,7 @@ private slots:
     }
 
     void windowsGoWithTheBar() {
-        auto rig = std::make_unique<EditingRig>(1);
+        auto rig = std::make_unique<EditorRig>(1);
         QPointer<TextForm> reminder = Open(*rig, View::Reminder);
         QPointer<TextForm> shared = rig->Edit(1);
         rig.reset();

@@ -2,8 +2,8 @@
 
 // A seeded random run of what a user does, through the real windows, beside a model of what
 // the store must hold; shared by the model test and the crash-loop workload.
-#include "editing/editingrig.h"
-#include "editing/editrig.h"
+#include "editing/commandrig.h"
+#include "editing/editorrig.h"
 #include "reminders/remindertimer.h"
 #include "shared/appstate.h"
 #include "store/notekeys.h"
@@ -108,7 +108,7 @@ public:
     static QString CheckStore(SettingsStore& s);
 
 private:
-    EditRig rig_;
+    CommandRig rig_;
     QRandomGenerator rng_;
     Steps steps_;
     QList<ModelNote> model_;
@@ -438,9 +438,9 @@ private:
         const int seconds = int(rng_.bounded(120));
         step_ = QStringLiteral("%1 s pass").arg(seconds);
         rig_.rig.clock.AdvanceMs(qint64(seconds) * 1000 + rng_.bounded(1000));
-        const int windows = Reminders().size();
+        const qsizetype windows = Reminders().size();
         timer_->tmr_Timer();
-        fired_ += Reminders().size() - windows;
+        fired_ += int(Reminders().size() - windows);
     }
 
     QList<TextForm*> Reminders() {

@@ -50,7 +50,7 @@ class TestCrashLoop final : public QObject {
     Q_OBJECT
 private slots:
     void killedAnywhereTheStoreHoldsWholeCommands() {
-        QRandomGenerator rng(quint32(QDateTime::currentMSecsSinceEpoch()));
+        QRandomGenerator rng{quint32(QDateTime::currentMSecsSinceEpoch())};
         const int rounds = Rounds();
         int survived = 0;
         int stepsDone = 0;
@@ -63,7 +63,7 @@ private slots:
             workload.start(QStringLiteral(WORKLOAD), {store, QString::number(seed), log});
             QVERIFY(workload.waitForStarted());
             // Real time, not the program's clock: the kill must land anywhere in real work.
-            QThread::msleep(150 + rng.bounded(1500));
+            QThread::msleep(150u + rng.bounded(1500u));
             QVERIFY2(workload.state() == QProcess::Running,
                      qPrintable(QStringLiteral("seed %1: the workload stopped by itself: %2")
                                     .arg(seed)

@@ -68,14 +68,14 @@ void TestHostileStore::startUpFollowsItsFailureRules_data() {
     QTest::newRow("BC past 64 bits")
         << Ini("BC=99999999999999999999999\nVisible=True") << 2 << slid << "1";
     QTest::newRow("BC past 24 bits") << Ini("BC=16777216\nVisible=True") << 2 << slid << "1";
-    QTest::newRow("NBC words") << Ini("NBC=navy\nVisible=True") << 0 << early << "1";
-    QTest::newRow("NBC negative") << Ini("NBC=-10485760\nVisible=True") << 0 << early << "1";
-    QTest::newRow("NBC fraction") << Ini("NBC=1.5\nVisible=True") << 0 << early << "1";
-    QTest::newRow("NTC past 24 bits") << Ini("NTC=4294967296\nVisible=True") << 0 << early << "1";
-    QTest::newRow("NTC hex") << Ini("NTC=0xffffff\nVisible=True") << 0 << early << "1";
-    QTest::newRow("3DBorder yes") << Ini("3DBorder=yes\nVisible=True") << 0 << early << "1";
-    QTest::newRow("3DBorder 2") << Ini("3DBorder=2\nVisible=True") << 0 << early << "1";
-    QTest::newRow("3DBorder empty") << Ini("3DBorder=\nVisible=True") << 0 << early << "1";
+    QTest::newRow("NBC words") << Ini("NBC=navy\nVisible=True") << 2 << slid << "1";
+    QTest::newRow("NBC negative") << Ini("NBC=-10485760\nVisible=True") << 2 << slid << "1";
+    QTest::newRow("NBC fraction") << Ini("NBC=1.5\nVisible=True") << 2 << slid << "1";
+    QTest::newRow("NTC past 24 bits") << Ini("NTC=4294967296\nVisible=True") << 2 << slid << "1";
+    QTest::newRow("NTC hex") << Ini("NTC=0xffffff\nVisible=True") << 2 << slid << "1";
+    QTest::newRow("3DBorder yes") << Ini("3DBorder=yes\nVisible=True") << 2 << slid << "1";
+    QTest::newRow("3DBorder 2") << Ini("3DBorder=2\nVisible=True") << 2 << slid << "1";
+    QTest::newRow("3DBorder empty") << Ini("3DBorder=\nVisible=True") << 2 << slid << "1";
     QTest::newRow("Visible 1") << Ini("Visible=1") << 2 << early << "1";
     QTest::newRow("Visible empty") << Ini("Visible=") << 2 << early << "1";
     QTest::newRow("Visible upper case") << Ini("Visible=TRUE") << 2 << slid << "1";

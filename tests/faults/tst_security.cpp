@@ -1,6 +1,6 @@
 // What the program leaves on disk is the user's alone: the store, its folder and the logon
 // entry, whatever umask the session runs with.
-#include "platform/autostart.h"
+#include "platform/autorunentry.h"
 #include "store/notekeys.h"
 #include "store/settingsstore.h"
 
@@ -54,16 +54,16 @@ private slots:
 
     // The logon entry names a command the session runs as the user: nobody else may change it.
     void logonEntryIsTheUsersAlone() {
-        XdgAutostart autostart;
-        QVERIFY(autostart.WriteCommand(QStringLiteral("/usr/bin/quillet")));
-        const QString path = XdgAutostart::EntryPath();
+        XdgAutorunEntry entry;
+        QVERIFY(entry.WriteCommand(QStringLiteral("/usr/bin/quillet")));
+        const QString path = XdgAutorunEntry::EntryPath();
         QCOMPARE(ModeOf(path), 0600);
         QCOMPARE(ModeOf(QFileInfo(path).absolutePath()), 0700);
         QCOMPARE(ModeOf(dir_.filePath(QStringLiteral("config"))), 0700);
         QVERIFY(::chmod(QFile::encodeName(path).constData(), 0666) == 0);
-        QVERIFY(autostart.WriteCommand(QStringLiteral("/opt/quillet/bin/quillet")));
+        QVERIFY(entry.WriteCommand(QStringLiteral("/opt/quillet/bin/quillet")));
         QCOMPARE(ModeOf(path), 0600);
-        QCOMPARE(autostart.ReadCommand(), QStringLiteral("/opt/quillet/bin/quillet"));
+        QCOMPARE(entry.ReadCommand(), QStringLiteral("/opt/quillet/bin/quillet"));
     }
 };
 

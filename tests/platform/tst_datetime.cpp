@@ -45,12 +45,12 @@ class EnvironmentGuard final {
 public:
     explicit EnvironmentGuard(std::initializer_list<const char*> names) {
         for (const char* name : names) {
-            m_saved.append({name, qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name))
-                                                                  : std::nullopt});
+            saved_.append({name, qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name))
+                                                                 : std::nullopt});
         }
     }
     ~EnvironmentGuard() {
-        for (const auto& [name, value] : m_saved) {
+        for (const auto& [name, value] : saved_) {
             Set(name, value);
         }
     }
@@ -63,7 +63,7 @@ public:
     }
 
 private:
-    QList<std::pair<const char*, std::optional<QByteArray>>> m_saved;
+    QList<std::pair<const char*, std::optional<QByteArray>>> saved_;
 };
 
 // A null QByteArray in a table row means "unset", an empty one "set to nothing".
@@ -100,10 +100,6 @@ private slots:
     void twelveHourClock();
     void fixedTimeTexts_data();
     void fixedTimeTexts();
-    void daysBetween_data();
-    void daysBetween();
-    void secondsBetween_data();
-    void secondsBetween();
     void fromEnvironment_data();
     void fromEnvironment();
 };
@@ -531,47 +527,6 @@ void TestDateTime::fixedTimeTexts() {
     QLocale::setDefault(before);
     QCOMPARE(gotHhmmss, hhmmss);
     QCOMPARE(gotAmPm, amPm);
-}
-
-void TestDateTime::daysBetween_data() {
-    QTest::addColumn<QDate>("from");
-    QTest::addColumn<QDate>("to");
-    QTest::addColumn<qint64>("days");
-
-    QTest::newRow("same day") << QDate(2026, 12, 22) << QDate(2026, 12, 22) << qint64(0);
-    QTest::newRow("tomorrow") << QDate(2026, 12, 22) << QDate(2026, 12, 23) << qint64(1);
-    QTest::newRow("yesterday") << QDate(2026, 12, 22) << QDate(2026, 12, 21) << qint64(-1);
-    QTest::newRow("over new year") << QDate(2026, 12, 31) << QDate(2027, 1, 1) << qint64(1);
-    QTest::newRow("over a leap day") << QDate(2028, 2, 28) << QDate(2028, 3, 1) << qint64(2);
-    QTest::newRow("a century back") << QDate(2100, 1, 1) << QDate(2000, 1, 1) << qint64(-36525);
-}
-
-void TestDateTime::daysBetween() {
-    QFETCH(QDate, from);
-    QFETCH(QDate, to);
-    QFETCH(qint64, days);
-
-    QCOMPARE(DateTimeTexts::DaysBetween(from, to), days);
-}
-
-void TestDateTime::secondsBetween_data() {
-    QTest::addColumn<QTime>("from");
-    QTest::addColumn<QTime>("to");
-    QTest::addColumn<qint64>("seconds");
-
-    QTest::newRow("same") << QTime(14, 5, 7) << QTime(14, 5, 7) << qint64(0);
-    QTest::newRow("one later") << QTime(14, 5, 7) << QTime(14, 5, 8) << qint64(1);
-    QTest::newRow("one earlier") << QTime(14, 5, 7) << QTime(14, 5, 6) << qint64(-1);
-    QTest::newRow("whole day") << QTime(0, 0, 0) << QTime(23, 59, 59) << qint64(86399);
-    QTest::newRow("whole day back") << QTime(23, 59, 59) << QTime(0, 0, 0) << qint64(-86399);
-}
-
-void TestDateTime::secondsBetween() {
-    QFETCH(QTime, from);
-    QFETCH(QTime, to);
-    QFETCH(qint64, seconds);
-
-    QCOMPARE(DateTimeTexts::SecondsBetween(from, to), seconds);
 }
 
 void TestDateTime::fromEnvironment_data() {

@@ -5,6 +5,7 @@
 #include "reminders/recorddates.h"
 #include "reminders/remindertimer.h"
 #include "store/notekeys.h"
+#include "store/options.h"
 #include "support/barrig.h"
 
 #include <QtTest>
@@ -149,7 +150,7 @@ private slots:
             rig.StartIn(locale);
             QVERIFY(rig.fired.isEmpty());
             QCOMPARE(rig.StoredDays(), AllDays());
-            QCOMPARE(rig.bar.store().ReadValue(kOptions, kDateLocaleKey), locale);
+            QCOMPARE(rig.bar.store().ReadValue(kOptions, OptionKey(Option::DateLocale)), locale);
         }
         rig.WalkThroughTheYear({1, 2, 3});
         QCOMPARE(rig.Records(), 0);
@@ -230,11 +231,13 @@ private slots:
     void theLocaleIsNamedWithTheRecords() {
         LocaleRig rig;
         rig.StartIn(QStringLiteral("de_DE"));
-        QCOMPARE(rig.bar.store().ReadValue(kOptions, kDateLocaleKey, QStringLiteral("none")),
+        QCOMPARE(rig.bar.store().ReadValue(kOptions, OptionKey(Option::DateLocale),
+                                           QStringLiteral("none")),
                  QStringLiteral("none"));
         rig.WriteAsEarlierVersionIn(QStringLiteral("de_DE"));
         // Named in the same command that wrote the first record.
-        QCOMPARE(rig.bar.store().ReadValue(kOptions, kDateLocaleKey), QStringLiteral("de_DE"));
+        QCOMPARE(rig.bar.store().ReadValue(kOptions, OptionKey(Option::DateLocale)),
+                 QStringLiteral("de_DE"));
         rig.StartIn(QStringLiteral("de_DE"));
         rig.WalkThroughTheYear({1, 2, 3});
     }
@@ -242,9 +245,11 @@ private slots:
     void aLocaleNameNoLocaleAnswersToCountsAsNone() {
         LocaleRig rig;
         rig.WriteAsEarlierVersionIn(QStringLiteral("en_GB"));
-        rig.bar.store().WriteValue(kOptions, kDateLocaleKey, QStringLiteral("xx_QQ"));
+        rig.bar.store().WriteValue(kOptions, OptionKey(Option::DateLocale),
+                                   QStringLiteral("xx_QQ"));
         rig.StartIn(QStringLiteral("en_GB"));
-        QCOMPARE(rig.bar.store().ReadValue(kOptions, kDateLocaleKey), QStringLiteral("en_GB"));
+        QCOMPARE(rig.bar.store().ReadValue(kOptions, OptionKey(Option::DateLocale)),
+                 QStringLiteral("en_GB"));
         QCOMPARE(rig.StoredDays(), AllDays());
     }
 };

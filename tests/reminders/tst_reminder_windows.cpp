@@ -1,12 +1,12 @@
 // Fired reminders in the real editor windows, and the timer coming back on with a saved reminder.
-#include "editing/editingrig.h"
+#include "editing/editorrig.h"
 #include "reminders/remindertimer.h"
 #include "store/notekeys.h"
 
 #include <QApplication>
 
 using namespace quillet;
-using quillet::test::EditingRig;
+using quillet::test::EditorRig;
 using quillet::test::FlushDeletes;
 using quillet::test::Press;
 using quillet::test::TypeInto;
@@ -25,9 +25,9 @@ QList<TextForm*> ReminderWindows(const TextForm* except = nullptr) {
 }
 
 // A bar with the note commands and the reminder timer wired as the program has them.
-class WiredRig : public EditingRig {
+class WiredRig : public EditorRig {
 public:
-    explicit WiredRig(int notes) : EditingRig(notes), timer(new ReminderTimer(bar())) {}
+    explicit WiredRig(int count) : EditorRig(count), timer(new ReminderTimer(bar())) {}
     ReminderTimer* timer;
 };
 

@@ -4,6 +4,8 @@
 
 #include <QCoreApplication>
 
+#include <cstdio>
+
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     if (argc < 2) {
@@ -18,6 +20,11 @@ int main(int argc, char** argv) {
         store.WriteValue(QStringLiteral("Options"), QStringLiteral("Last"), gen);
         if (!store.Commit()) {
             return 3;
+        }
+        if (i == 1) {
+            // Tells the test that kills may now land inside real commits.
+            std::fputs("committed\n", stdout);
+            std::fflush(stdout);
         }
     }
 }

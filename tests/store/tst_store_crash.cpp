@@ -21,7 +21,10 @@ private slots:
             QProcess writer;
             writer.start(QStringLiteral(CRASHWRITER), {path});
             QVERIFY(writer.waitForStarted());
-            QThread::usleep(2000 + rng.bounded(40000));
+            // The kill is timed from the writer's first commit, not from its start: a loaded
+            // machine can take longer to start a process than any fixed delay allows.
+            QVERIFY(writer.waitForReadyRead(60000));
+            QThread::usleep(rng.bounded(20000u));
             writer.kill();
             QVERIFY(writer.waitForFinished());
 

@@ -17,13 +17,7 @@ void BarRig::Make() {
         store_->Commit();
     }
     store_ = std::make_unique<SettingsStore>(StorePath());
-    services_.store = store_.get();
-    services_.clock = &clock;
-    services_.dialogs = &dialogs;
-    services_.stacking = &stacking;
-    services_.screen = &screen;
-    services_.dates = &dates;
-    services_.kdf = KdfCost::Minimal();
+    services_ = For(*store_);
     main_ = std::make_unique<Main>(services_);
     main_->endProcess = [this] { ++exits; };
     auto instant = std::make_unique<InstantPlayer>();

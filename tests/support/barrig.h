@@ -2,12 +2,7 @@
 
 #include "bar/main.h"
 #include "bar/motion.h"
-#include "platform/datetime.h"
-#include "platform/fakes/fakeclock.h"
-#include "platform/fakes/fakestacking.h"
-#include "platform/fakes/fixedscreen.h"
-#include "platform/fakes/scripteddialogs.h"
-#include "shared/services.h"
+#include "shared/fakes/fakeservices.h"
 #include "store/settingsstore.h"
 
 #include <QTemporaryDir>
@@ -16,9 +11,9 @@
 
 namespace quillet::test {
 
-// A bar on a temporary store with fake clock, dialogs, stacking and a 1024 x 768 screen.
-// Exits are recorded instead of ending the test process; motions play at once.
-class BarRig {
+// A bar on a temporary store with the stand-in services (fake clock, dialogs, stacking and a
+// 1024 x 768 screen). Exits are recorded instead of ending the test process; motions play at once.
+class BarRig : public FakeServices {
 public:
     // On a store of its own in a temporary folder, or on the given file.
     explicit BarRig(const QString& storePath = {});
@@ -35,11 +30,6 @@ public:
     Main& Restart();
     Main::StartEnd Load();
 
-    FakeClock clock;
-    ScriptedDialogs dialogs;
-    FakeStacking stacking;
-    FixedScreen screen;
-    DateTimeTexts dates{QLocale(QStringLiteral("en_US"))};
     int exits = 0;
     // Motions happen at once; the bar owns it, a restart makes a new one.
     InstantPlayer* player = nullptr;

@@ -1,4 +1,4 @@
-#include "editing/editrig.h"
+#include "editing/commandrig.h"
 
 #include "shared/appstate.h"
 #include "store/notekeys.h"
@@ -13,55 +13,40 @@
 
 namespace quillet::test {
 
-EditRig::EditRig(const QString& storePath) : rig(storePath) {
+CommandRig::CommandRig(const QString& storePath) : rig(storePath) {
     Wire();
     CurrentNote = 0;
     PromptState = PromptStateValue::NotLocked;
 }
 
-EditRig::~EditRig() {
+CommandRig::~CommandRig() {
     Unwire();
 }
 
-void EditRig::Unwire() {
-    readEdit_.reset();
-    notes_.reset();
-    deletes_.reset();
-    gate_.reset();
+void CommandRig::Unwire() {
+    commands_.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-void EditRig::Wire() {
-    gate_ = std::make_unique<PasswordGate>(bar());
-    deletes_ = std::make_unique<DeleteCommands>(bar(), *gate_);
-    QObject::connect(bar().mnuDelete, &QAction::triggered, deletes_.get(),
-                     &DeleteCommands::mnuDelete_Click);
-    QObject::connect(bar().mnuDelAll, &QAction::triggered, deletes_.get(),
-                     &DeleteCommands::mnuDelAll_Click);
-    notes_ = std::make_unique<NoteCommands>(bar());
-    QObject::connect(bar().mnuNew, &QAction::triggered, notes_.get(), &NoteCommands::mnuNew_Click);
-    readEdit_ = std::make_unique<ReadEditCommands>(bar(), *gate_, *notes_);
-    QObject::connect(bar().mnuRead, &QAction::triggered, readEdit_.get(),
-                     &ReadEditCommands::mnuRead_Click);
-    QObject::connect(bar().mnuEdit, &QAction::triggered, readEdit_.get(),
-                     &ReadEditCommands::mnuEdit_Click);
+void CommandRig::Wire() {
+    commands_ = std::make_unique<Commands>(bar(), Commands::Reminders::Off);
 }
 
-void EditRig::Click(int n) {
+void CommandRig::Click(int n) {
     Choose(bar().mnuRead, n);
 }
 
-void EditRig::Choose(QAction* item, int n) {
+void CommandRig::Choose(QAction* item, int n) {
     CurrentNote = qint16(n);
     item->trigger();
 }
 
-TextForm* EditRig::New() {
+TextForm* CommandRig::New() {
     bar().mnuNew->trigger();
     return Editor();
 }
 
-void EditRig::Start(const QList<NoteSeed>& notes) {
+void CommandRig::Start(const QList<NoteSeed>& notes) {
     SettingsStore& s = store();
     s.WriteValue(kTimes, NoteKey(0), QString());
     for (int i = 0; i < notes.size(); ++i) {
@@ -80,12 +65,12 @@ void EditRig::Start(const QList<NoteSeed>& notes) {
     rig.Load();
 }
 
-void EditRig::AppendRecord(const QString& date, const QString& time, int note) {
+void CommandRig::AppendRecord(const QString& date, const QString& time, int note) {
     const int key = store().CountKeys(kTimes).value_or(0);
     store().WriteValue(kTimes, NoteKey(key), ReminderRecord::Make(date, time, NoteKey(note)));
 }
 
-void EditRig::Restart() {
+void CommandRig::Restart() {
     Unwire();
     rig.Restart();
     Wire();

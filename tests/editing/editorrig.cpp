@@ -1,4 +1,4 @@
-#include "editing/editingrig.h"
+#include "editing/editorrig.h"
 
 #include "store/notekeys.h"
 
@@ -6,7 +6,7 @@
 
 namespace quillet::test {
 
-EditingRig::EditingRig(int count) {
+EditorRig::EditorRig(int count) {
     for (int n = 1; n <= count; ++n) {
         store().WriteValue(QStringLiteral("Notes"), NoteKey(n), QStringLiteral("note %1").arg(n));
     }
@@ -14,24 +14,24 @@ EditingRig::EditingRig(int count) {
     QObject::connect(bar().mnuNew, &QAction::triggered, &notes, &NoteCommands::mnuNew_Click);
 }
 
-TextForm* EditingRig::New() {
+TextForm* EditorRig::New() {
     bar().mnuNew->trigger();
     return Activated(notes.OpenEditor());
 }
 
-TextForm* EditingRig::Edit(int n) {
+TextForm* EditorRig::Edit(int n) {
     TextForm& editor = notes.SharedEditor();
     editor.SetUpEditView(n, store().ReadValue(QStringLiteral("Notes"), NoteKey(n)));
     return Activated(&editor);
 }
 
-QString EditingRig::Stored(const char* section, const QString& key) const {
-    return const_cast<EditingRig*>(this)->store().ReadValue(QString::fromLatin1(section), key);
+QString EditorRig::Stored(const char* section, const QString& key) const {
+    return const_cast<EditorRig*>(this)->store().ReadValue(QString::fromLatin1(section), key);
 }
 
-QStringList EditingRig::Snapshot() const {
+QStringList EditorRig::Snapshot() const {
     QStringList all;
-    auto& s = const_cast<EditingRig*>(this)->store();
+    auto& s = const_cast<EditorRig*>(this)->store();
     for (const char* section : {"Options", "Notes", "Times"}) {
         const QString name = QString::fromLatin1(section);
         const int count = s.CountKeys(name).value_or(0);

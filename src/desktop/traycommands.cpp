@@ -1,9 +1,8 @@
-#include "desktop/tray.h"
+#include "desktop/traycommands.h"
 
 #include "bar/main.h"
 #include "platform/stacking.h"
-#include "store/notekeys.h"
-#include "store/settingsstore.h"
+#include "store/options.h"
 
 #include <QAction>
 #include <QMenu>
@@ -12,8 +11,7 @@ namespace quillet {
 
 namespace {
 void WriteVisible(Main& bar, bool visible) {
-    bar.services().store->WriteValue(kOptions, QStringLiteral("Visible"),
-                                     visible ? QStringLiteral("True") : QStringLiteral("False"));
+    WriteOptionSwitch(*bar.services().store, Option::Visible, visible);
 }
 } // namespace
 
@@ -68,7 +66,7 @@ void TrayCommands::TrayWaitOver() {
     if (!hidden_ || tray_.IsAvailable()) {
         return;
     }
-    // Shown for this run only: "Visible" keeps the user's choice for a start with a tray.
+    // Shown for this run only: Option::Visible keeps the user's choice for a start with a tray.
     hidden_ = false;
     BringBack();
 }

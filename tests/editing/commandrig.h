@@ -1,11 +1,8 @@
 #pragma once
 
-#include "editing/deletecommands.h"
-#include "editing/notecommands.h"
+#include "app/commands.h"
 #include "editing/notetextbox.h"
-#include "editing/passwordgate.h"
 #include "editing/passwordprompt.h"
-#include "editing/readedit.h"
 #include "editing/textform.h"
 #include "store/notekeys.h"
 #include "support/barrig.h"
@@ -27,19 +24,20 @@ struct NoteSeed {
     QString reminderTime;
 };
 
-// A bar with the note commands wired to its menu items, as the program wires them.
-class EditRig {
+// A bar with every note command wired to its menu items by the program's own Commands; the
+// reminder timer is left out, so records stay as a test wrote them until it ticks one itself.
+class CommandRig {
 public:
-    explicit EditRig(const QString& storePath = {});
-    ~EditRig();
+    explicit CommandRig(const QString& storePath = {});
+    ~CommandRig();
 
     Main& bar() { return rig.bar(); }
     SettingsStore& store() { return rig.store(); }
-    PasswordGate& gate() { return *gate_; }
-    DeleteCommands& deletes() { return *deletes_; }
-    NoteCommands& notes() { return *notes_; }
+    PasswordGate& gate() { return commands_->gate(); }
+    DeleteCommands& deletes() { return commands_->deletes(); }
+    NoteCommands& notes() { return commands_->notes(); }
     // The shared editor while it is open.
-    TextForm* Editor() const { return notes_->OpenEditor(); }
+    TextForm* Editor() const { return commands_->notes().OpenEditor(); }
 
     // Writes the notes as numbers 1, 2, ... and starts the bar on them.
     void Start(const QList<NoteSeed>& notes);
@@ -58,10 +56,7 @@ private:
 
     void Unwire();
 
-    std::unique_ptr<PasswordGate> gate_;
-    std::unique_ptr<DeleteCommands> deletes_;
-    std::unique_ptr<NoteCommands> notes_;
-    std::unique_ptr<ReadEditCommands> readEdit_;
+    std::unique_ptr<Commands> commands_;
 };
 
 // Answers the password prompt: each time it shows, the next step runs once events are

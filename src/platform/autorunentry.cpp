@@ -1,4 +1,4 @@
-#include "platform/autostart.h"
+#include "platform/autorunentry.h"
 
 #include <QDir>
 #include <QFile>
@@ -65,11 +65,11 @@ std::optional<QStringList> ReadLines(const QString& path) {
 
 } // namespace
 
-QString XdgAutostart::EntryPath() {
+QString XdgAutorunEntry::EntryPath() {
     return ConfigHome() + QLatin1String("/autostart/quillet.desktop");
 }
 
-QString XdgAutostart::ReadCommand() const {
+QString XdgAutorunEntry::ReadCommand() const {
     const auto lines = ReadLines(EntryPath());
     if (!lines) {
         return {};
@@ -87,7 +87,7 @@ QString XdgAutostart::ReadCommand() const {
     return {};
 }
 
-QStringList XdgAutostart::NewEntry(const QString& command) {
+QStringList XdgAutorunEntry::NewEntry(const QString& command) {
     return {kGroup,
             QStringLiteral("Type=Application"),
             QStringLiteral("Name=Quillet"),
@@ -98,7 +98,7 @@ QStringList XdgAutostart::NewEntry(const QString& command) {
             QString()};
 }
 
-bool XdgAutostart::WriteCommand(const QString& command) {
+bool XdgAutorunEntry::WriteCommand(const QString& command) {
     const QString path = EntryPath();
     if (command.trimmed().isEmpty()) {
         return !QFileInfo::exists(path) || QFile::remove(path);
@@ -144,7 +144,7 @@ bool XdgAutostart::WriteCommand(const QString& command) {
     return out.write(bytes) == bytes.size() && out.commit();
 }
 
-QString XdgAutostart::CommandWord(const QString& program) const {
+QString XdgAutorunEntry::CommandWord(const QString& program) const {
     // Characters the Exec syntax reserves: a word holding one of them must be quoted.
     static const QString reserved = QStringLiteral(" \t\n\"'\\><~|&;$*?#()`");
     QString word = program;

@@ -14,10 +14,12 @@
 
 namespace quillet::test {
 
-// A loaded bar with the note commands wired to it, as the program has them.
-class EditingRig : public BarRig {
+// A loaded bar with the editor and "New" wired to it, and no other command: tests play the
+// other commands' part by hand (a delete that renumbers, Delete All) to pin what the editor
+// itself does about them. CommandRig has every command, as the program wires them.
+class EditorRig : public BarRig {
 public:
-    explicit EditingRig(int notes = 0);
+    explicit EditorRig(int notes = 0);
     NoteCommands notes{bar()};
 
     // "New" from the bar menu; the editor it opened.

@@ -1,12 +1,11 @@
-#include "desktop/statistics.h"
+#include "desktop/usagestatistics.h"
 
 #include "bar/main.h"
 #include "desktop/aboutbox.h"
 #include "platform/clock.h"
 #include "platform/datetime.h"
 #include "platform/uptime.h"
-#include "store/notekeys.h"
-#include "store/settingsstore.h"
+#include "store/options.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -16,8 +15,6 @@
 namespace quillet {
 
 namespace {
-
-const QString kOptionsSection = kOptions;
 
 qint64 FloorDiv(qint64 a, qint64 b) {
     const qint64 q = a / b;
@@ -86,9 +83,8 @@ UsageStatistics::UsageStatistics(Main& bar, Uptime& uptime, AboutBox& about, QOb
 
 void UsageStatistics::stat_tmr_Timer() {
     SettingsStore& store = *bar_.services().store;
-    const qint64 minutes =
-        ReadRounded(store.ReadValue(kOptionsSection, QStringLiteral("Timer"))).value_or(0);
-    store.WriteValue(kOptionsSection, QStringLiteral("Timer"), QString::number(minutes + 1));
+    const qint64 minutes = ReadRounded(ReadOption(store, Option::MinutesUsed)).value_or(0);
+    WriteOptionNumber(store, Option::MinutesUsed, minutes + 1);
 }
 
 void UsageStatistics::mnuUS_Click() {
@@ -97,13 +93,11 @@ void UsageStatistics::mnuUS_Click() {
     const quint64 u = StatisticsText::UptimeMinutes(uptime_.Milliseconds());
     About& about = about_.Load();
     about.days->setText(
-        StatisticsText::Days(store.ReadValue(kOptionsSection, QStringLiteral("Datum")), *s.dates,
-                             s.clock->Now().date()));
-    about.times->setText(
-        StatisticsText::Times(store.ReadValue(kOptionsSection, QStringLiteral("SCount"))));
+        StatisticsText::Days(ReadOption(store, Option::FirstUse), *s.dates, s.clock->Now().date()));
+    about.times->setText(StatisticsText::Times(ReadOption(store, Option::StartCount)));
     about.hm->setText(StatisticsText::Since(u));
-    about.h_mm->setText(StatisticsText::Total(
-        ReadRounded(store.ReadValue(kOptionsSection, QStringLiteral("Timer"))).value_or(0)));
+    about.h_mm->setText(
+        StatisticsText::Total(ReadRounded(ReadOption(store, Option::MinutesUsed)).value_or(0)));
     about.h_mm->adjustSize();
     about.frm->show();
     about_.Show();

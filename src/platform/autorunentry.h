@@ -5,11 +5,11 @@
 
 namespace quillet {
 
-// The command the desktop runs for this program when the user logs on.
-class LogonStartup {
+// The autorun entry: the command the desktop runs for this program when the user logs on.
+class AutorunEntry {
 public:
-    virtual ~LogonStartup() = default;
-    // The command as it stands in the start-up entry; empty when there is none.
+    virtual ~AutorunEntry() = default;
+    // The command as it stands in the entry; empty when there is none.
     virtual QString ReadCommand() const = 0;
     // Makes `command` the one run at logon; an empty command removes the entry. False when the
     // entry could not be written (or `command` cannot be stored in it): nothing changed then.
@@ -18,9 +18,9 @@ public:
     virtual QString CommandWord(const QString& program) const = 0;
 };
 
-// The per-user XDG autostart entry $XDG_CONFIG_HOME/autostart/quillet.desktop. Only its Exec
-// line is the program's to change; whatever else a user put into the entry stays.
-class XdgAutostart final : public LogonStartup {
+// The autorun entry as the desktops keep it: $XDG_CONFIG_HOME/autostart/quillet.desktop. Only its
+// Exec line is the program's to change; whatever else a user put into the entry stays.
+class XdgAutorunEntry final : public AutorunEntry {
 public:
     // Looked up at every call, so the environment in force decides.
     static QString EntryPath();

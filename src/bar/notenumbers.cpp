@@ -1,0 +1,19 @@
+#include "bar/notenumbers.h"
+
+#include "bar/main.h"
+
+namespace quillet {
+
+void FollowNoteNumbers(Main& bar, QObject* context,
+                       std::function<void(const Renumbering&)> follow) {
+    QObject::connect(&bar, &Main::noteDeleted, context, [follow](int deleted) {
+        follow([deleted](int held) { return held == deleted ? 0 : held; });
+    });
+    QObject::connect(&bar, &Main::noteMoved, context, [follow](int from, int to) {
+        follow([from, to](int held) { return held == from ? to : held; });
+    });
+    QObject::connect(&bar, &Main::allNotesDeleted, context,
+                     [follow] { follow([](int) { return 0; }); });
+}
+
+} // namespace quillet

@@ -1,0 +1,14 @@
+#include "support/lockednote.h"
+
+#include "store/notekeys.h"
+#include "store/secrets.h"
+
+namespace quillet::test {
+
+void SeedLockedNote(SettingsStore& store, int number, const QString& password,
+                    const QString& text) {
+    store.WriteValue(kOptions, NoteKey(number), MakeVerifier(password, KdfCost::Minimal()));
+    store.WriteValue(kNotes, NoteKey(number), SealText(password, text, KdfCost::Minimal()));
+}
+
+} // namespace quillet::test

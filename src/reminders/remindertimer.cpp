@@ -186,9 +186,17 @@ bool ReminderTimer::ReadSlice(size_t last) {
         entries_.reserve(last + last / 8);
         events_.reserve(last + last / 8);
     }
-    Resize(last);
+    if (entries_.size() > last) {
+        Resize(last);
+    }
     size_t k = readingFrom_;
     for (; k <= last; ++k) {
+        // New places are made as they are reached: making a hundred thousand at once would be
+        // a slice of its own.
+        if (k > entries_.size()) {
+            entries_.emplace_back();
+            events_.push_back(kAtOnce);
+        }
         Take(k, store.ReadValue(kTimes, NoteKey(int(k))));
         if (k % 16 == 0 && slice.nsecsElapsed() > kSliceNs) {
             readingFrom_ = k + 1;

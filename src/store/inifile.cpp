@@ -191,7 +191,7 @@ std::optional<IniData> IniFile::Parse(const QByteArray& bytes, IniParseError* er
     return data;
 }
 
-QByteArray IniFile::Serialize(const IniData& data) {
+QByteArray IniFile::Serialize(const IniData& data, IniKeyOrder* order) {
     QString out;
     QStringList sections = data.keys();
     sections.sort();
@@ -201,10 +201,23 @@ QByteArray IniFile::Serialize(const IniData& data) {
             continue;
         }
         out += u'[' + name + QLatin1String("]\n");
-        QStringList keys = section.keys();
-        keys.sort();
+        const auto known = order ? order->constFind(name) : IniKeyOrder::const_iterator();
+        QStringList keys;
+        if (order && known != order->cend() && known->size() == section.size()) {
+            keys = *known;
+        } else {
+            keys = section.keys();
+            keys.sort();
+            if (order) {
+                order->insert(name, keys);
+            }
+        }
         for (const QString& key : keys) {
-            out += key + u'=' + EncodeValue(section[key]) + u'\n';
+            // Piece by piece: a line built apart first would cost a copy of every line.
+            out += key;
+            out += u'=';
+            out += EncodeValue(section.value(key));
+            out += u'\n';
         }
         out += u'\n';
     }

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -11,6 +12,11 @@ namespace quillet {
 // written sorted, which keeps it stable between commits for hand inspection and diffs.
 using IniSection = QHash<QString, QString>;
 using IniData = QHash<QString, IniSection>;
+
+// The keys of each section in the order the file lists them, kept by a writer of the same data
+// over and over: sorting a large section is most of what writing it costs, and the minute count
+// rewrites the file every minute while its keys stay the same.
+using IniKeyOrder = QHash<QString, QStringList>;
 
 struct IniParseError {
     int line = 0;
@@ -24,7 +30,9 @@ struct IniParseError {
 class IniFile final {
 public:
     static std::optional<IniData> Parse(const QByteArray& bytes, IniParseError* error = nullptr);
-    static QByteArray Serialize(const IniData& data);
+    // With `order`, each section's keys are taken from it when it holds them all, and put
+    // there when it holds none; the writer removes a section's entry when keys come or go.
+    static QByteArray Serialize(const IniData& data, IniKeyOrder* order = nullptr);
     static QString EncodeValue(const QString& value);
 };
 

@@ -171,6 +171,9 @@ void SettingsStore::WriteValue(const QString& section, const QString& key, const
     if (v != s.cend() && *v == value) {
         return;
     }
+    if (v == s.cend()) {
+        keyOrder_.remove(section);
+    }
     s.insert(key, value);
     MarkDirty();
     Touched(section, key);
@@ -194,6 +197,7 @@ bool SettingsStore::DeleteKey(const QString& section, const QString& key) {
     if (s == data_.end() || s->remove(key) == 0) {
         return false;
     }
+    keyOrder_.remove(section);
     if (s->isEmpty()) {
         data_.erase(s);
     }
@@ -204,6 +208,7 @@ bool SettingsStore::DeleteKey(const QString& section, const QString& key) {
 
 void SettingsStore::DeleteSection(const QString& section) {
     if (data_.remove(section) > 0) {
+        keyOrder_.remove(section);
         MarkDirty();
         Touched(section, QString());
     }
@@ -245,6 +250,7 @@ void SettingsStore::Touched(const QString& section, const QString& key) {
 }
 
 void SettingsStore::Reloaded() {
+    keyOrder_.clear();
     reloaded_ = ++stamp_;
     journals_.clear();
     emit changed();
@@ -271,7 +277,8 @@ bool SettingsStore::Commit() {
         return true;
     }
     QString reason;
-    if ((asidePending_ && !MoveAside(&reason)) || !WriteFile(IniFile::Serialize(data_), &reason)) {
+    if ((asidePending_ && !MoveAside(&reason)) ||
+        !WriteFile(IniFile::Serialize(data_, &keyOrder_), &reason)) {
         retry_.start();
         if (!failing_) {
             failing_ = true;

@@ -114,6 +114,7 @@ private:
         QList<quint64> stamps;
     };
     QHash<QString, Journal> journals_;
+    IniKeyOrder keyOrder_;
     quint64 stamp_ = 0;
     quint64 reloaded_ = 0;
 };

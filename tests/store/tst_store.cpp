@@ -242,6 +242,50 @@ private slots:
         QVERIFY(again.Revision(QStringLiteral("Nothing")) > 0);
     }
 
+    // The order of keys is remembered between commits; whatever a command did to the keys,
+    // the file is what writing the data afresh gives.
+    void theFileIsAlwaysTheDataWrittenAfresh_data() {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("a value") << "value";
+        QTest::newRow("a new key") << "add";
+        QTest::newRow("a key gone") << "delete";
+        QTest::newRow("one key swapped for another") << "swap";
+        QTest::newRow("the section anew") << "section";
+    }
+    void theFileIsAlwaysTheDataWrittenAfresh() {
+        QFETCH(QString, change);
+        SettingsStore s(Path());
+        for (int k = 0; k <= 1200; ++k) {
+            s.WriteValue(kTimes, NoteKey(k), QStringLiteral("record %1").arg(k));
+        }
+        s.WriteValue(kOptions, QStringLiteral("Timer"), QStringLiteral("1"));
+        QVERIFY(s.Commit());
+        if (change == u"value") {
+            s.WriteValue(kTimes, NoteKey(7), QStringLiteral("changed"));
+        } else if (change == u"add") {
+            s.WriteValue(kTimes, QStringLiteral("1000x"), QStringLiteral("new"));
+        } else if (change == u"delete") {
+            s.DeleteKey(kTimes, NoteKey(1100));
+        } else if (change == u"swap") {
+            s.DeleteKey(kTimes, NoteKey(1200));
+            s.WriteValue(kTimes, NoteKey(1201), QStringLiteral("in its place"));
+        } else {
+            s.DeleteSection(kTimes);
+            s.WriteValue(kTimes, NoteKey(0), QString());
+        }
+        s.WriteValue(kOptions, QStringLiteral("Timer"), QStringLiteral("2"));
+        QVERIFY(s.Commit());
+        QFile file(Path());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray written = file.readAll();
+        const std::optional<IniData> data = IniFile::Parse(written);
+        QVERIFY(data);
+        QCOMPARE(written, IniFile::Serialize(*data));
+        QCOMPARE(SettingsStore(Path()).CountKeys(kTimes), s.CountKeys(kTimes));
+        QCOMPARE(SettingsStore(Path()).ReadValue(kTimes, NoteKey(1201)),
+                 s.ReadValue(kTimes, NoteKey(1201)));
+    }
+
     // All the writes of one command reach the disk in one commit, when control returns to the
     // event loop; a read right after a write sees it before that.
     void writesOfOneCommandCommitTogether() {

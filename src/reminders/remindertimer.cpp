@@ -177,7 +177,7 @@ ReminderTimer::Plan ReminderTimer::Sync() {
 
 bool ReminderTimer::ReadSlice(size_t last) {
     // Short enough that a tick never holds the bar up noticeably.
-    constexpr qint64 kSliceNs = 2'000'000;
+    constexpr qint64 kSliceNs = 1'500'000;
     SettingsStore& store = *services_.store;
     QElapsedTimer slice;
     slice.start();

@@ -172,7 +172,7 @@ void SettingsStore::WriteValue(const QString& section, const QString& key, const
         return;
     }
     if (v == s.cend()) {
-        keyOrder_.remove(section);
+        KeyCame(section, key);
     }
     s.insert(key, value);
     MarkDirty();
@@ -197,7 +197,7 @@ bool SettingsStore::DeleteKey(const QString& section, const QString& key) {
     if (s == data_.end() || s->remove(key) == 0) {
         return false;
     }
-    keyOrder_.remove(section);
+    KeyWent(section, key);
     if (s->isEmpty()) {
         data_.erase(s);
     }
@@ -211,6 +211,28 @@ void SettingsStore::DeleteSection(const QString& section) {
         keyOrder_.remove(section);
         MarkDirty();
         Touched(section, QString());
+    }
+}
+
+// The remembered order is mended in place: thrown away, a large section's list would cost
+// more to free than the change it follows, and a sort at the next commit.
+void SettingsStore::KeyCame(const QString& section, const QString& key) {
+    const auto order = keyOrder_.find(section);
+    if (order != keyOrder_.end()) {
+        order->insert(std::lower_bound(order->begin(), order->end(), key), key);
+    }
+}
+
+void SettingsStore::KeyWent(const QString& section, const QString& key) {
+    const auto order = keyOrder_.find(section);
+    if (order == keyOrder_.end()) {
+        return;
+    }
+    const auto at = std::lower_bound(order->begin(), order->end(), key);
+    if (at != order->end() && *at == key) {
+        order->erase(at);
+    } else {
+        keyOrder_.erase(order);
     }
 }
 

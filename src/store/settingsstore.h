@@ -93,6 +93,8 @@ private:
     // `key` null: the whole section.
     void Touched(const QString& section, const QString& key);
     void Reloaded();
+    void KeyCame(const QString& section, const QString& key);
+    void KeyWent(const QString& section, const QString& key);
     bool MoveAside(QString* reason);
     bool WriteFile(const QByteArray& bytes, QString* reason) const;
 

@@ -14,7 +14,8 @@ BUILD_PACKAGES := cmake ninja-build g++ pkg-config qt6-base-dev libsodium-dev li
                   fonts-liberation2
 FORMAT_PACKAGES := clang-format-14
 TEST_PACKAGES  := xvfb xauth openbox trayer xdotool x11-utils imagemagick desktop-file-utils strace \
-                  $(FORMAT_PACKAGES)
+                  x11-xserver-utils qt6ct libxfixes-dev \
+                  dbus at-spi2-core python3-pyatspi fonts-ipafont-gothic $(FORMAT_PACKAGES)
 FUZZ_PACKAGES  := clang libclang-rt-14-dev
 # Empty: every target fuzz/CMakeLists.txt lists.
 FUZZ_TARGETS ?=

@@ -33,7 +33,7 @@ constexpr int kRounds = 7;
 
 void Seed(SettingsStore& s) {
     s.WriteValue(kTimes, NoteKey(0), QString());
-    const QString lock = MakeVerifier(QStringLiteral("pw"), KdfCost::Minimal());
+    const QString lock = MakeVerifier(QStringLiteral("pw"), KdfCost::Minimal()).value_or(QString());
     int record = 1;
     for (int n = 1; n <= kNotesCount; ++n) {
         s.WriteValue(kNotes, NoteKey(n), QStringLiteral("note number %1").arg(n));

@@ -31,9 +31,11 @@ void SeedStore(const Profile& profile) {
     QFile::remove(path);
     quillet::SettingsStore store(path);
     const QString password = QStringLiteral("sesame");
-    store.WriteValue(quillet::kOptions, quillet::NoteKey(1), quillet::MakeVerifier(password));
-    store.WriteValue(quillet::kNotes, quillet::NoteKey(1),
-                     quillet::SealText(password, QStringLiteral("The safe code is 4711")));
+    store.WriteValue(quillet::kOptions, quillet::NoteKey(1),
+                     quillet::MakeVerifier(password).value_or(QString()));
+    store.WriteValue(
+        quillet::kNotes, quillet::NoteKey(1),
+        quillet::SealText(password, QStringLiteral("The safe code is 4711")).value_or(QString()));
     store.WriteValue(quillet::kTimes, quillet::NoteKey(0), QString());
     const QDate today = QDate::currentDate();
     for (int n = 2; n <= kNotes; ++n) {

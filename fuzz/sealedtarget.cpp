@@ -21,14 +21,14 @@ int SealedText(const uint8_t* data, size_t size) {
     const QString value =
         QString::fromUtf8(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
     const QString tried = (data[0] & 1) ? kPassword : QStringLiteral("pa55w0rd");
-    const auto opened = OpenText(tried, value);
-    if (opened) {
-        Check(tried == kPassword && opened->startsWith(kSeedTextStart),
+    const OpenedText opened = OpenText(tried, value);
+    if (opened.Opened()) {
+        Check(tried == kPassword && opened.text.startsWith(kSeedTextStart),
               "only the right password opens a sealed text, and it gives back the text sealed");
         Check(IsSealed(value), "only a sealed text opens");
     }
     // A verifier that is not one must not pass, and none may make the check run away.
-    const bool passed = CheckPassword(tried, value);
+    const bool passed = CheckPassword(tried, value) == PasswordCheck::Matches;
     Check(!passed || value.startsWith(QLatin1String("$argon2")), "only a verifier passes");
     return 0;
 }

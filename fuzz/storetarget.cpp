@@ -4,6 +4,7 @@
 #include "store/inifile.h"
 #include "store/notekeys.h"
 #include "store/settingsstore.h"
+#include "store/storecontent.h"
 
 #include <QDir>
 #include <QFile>
@@ -59,9 +60,56 @@ void CheckText(const std::optional<IniData>& parsed, const IniParseError& error)
     }
 }
 
-// A file that loads is committed and loads back the same; one that does not is kept aside,
-// byte for byte, and never overwritten.
-void CheckStoreFile(const QByteArray& bytes, const std::optional<IniData>& parsed) {
+QStringList Identities(const StoreContent& content) {
+    QStringList ids;
+    for (const StoredNote& n : content.notes) {
+        ids.append(QString::number(n.text.size()) + u':' + n.text + n.lock);
+    }
+    ids.sort();
+    return ids;
+}
+
+// A repaired store needs no repair again, and a merge with one side unchanged is the other side.
+void CheckNotes(const IniEntries& entries) {
+    const StoreContent content = Dissect(entries);
+    const IniData repaired = Assemble(content);
+    QStringList repairs;
+    const StoreContent again = Dissect(IniFile::ToEntries(repaired), &repairs);
+    Check(repairs.isEmpty(), "a repaired store needs no repair");
+    Check(Assemble(again) == repaired, "repairing a repaired store changes nothing");
+    Check(again.notes.size() == content.notes.size(), "a repair keeps every note");
+
+    // Ours: every third note dropped and a note added; theirs: the first note changed.
+    StoreContent ours = again;
+    for (qsizetype i = ours.notes.size() - 1; i >= 0; i -= 3) {
+        ours.notes.removeAt(i);
+    }
+    ours.notes.append({QStringLiteral("\x01ours"), {}, {}});
+    StoreContent theirs = again;
+    if (!theirs.notes.isEmpty()) {
+        theirs.notes.front().text += QStringLiteral("\x01theirs");
+    }
+    Check(Assemble(Merge(again, again, theirs)) == Assemble(theirs),
+          "what only they changed is taken as they have it");
+    Check(Identities(Merge(again, ours, again)) == Identities(ours),
+          "what only we changed is kept as we have it");
+    NoteRenumbering map;
+    const StoreContent both = Merge(again, ours, theirs, &map);
+    Check(map.oldCount == ours.notes.size() && map.newCount == both.notes.size(),
+          "the renumbering covers every note");
+    for (int n = 1; n <= map.oldCount; ++n) {
+        const int to = map.Follow(n);
+        Check(to >= 0 && to <= map.newCount, "a note follows to a note or to nothing");
+        if (to > 0) {
+            Check(both.notes[to - 1].text == ours.notes[n - 1].text, "a note follows to itself");
+        }
+    }
+}
+
+// A file that loads is committed and loads back the same (repaired once, when it needed it, with
+// the original kept beside it); one that does not is kept aside, byte for byte, and never
+// overwritten.
+void CheckStoreFile(const QByteArray& bytes, const std::optional<IniEntries>& entries) {
     const QString folder = FreshScratchFolder();
     const QString path = folder + QLatin1String("/Quillet v1.0.ini");
     {
@@ -70,13 +118,23 @@ void CheckStoreFile(const QByteArray& bytes, const std::optional<IniData>& parse
             return;
         }
     }
+    QStringList repairs;
+    std::optional<IniData> held;
+    if (entries) {
+        const StoreContent content = Dissect(*entries, &repairs);
+        held = repairs.isEmpty() ? IniFile::ToData(*entries) : Assemble(content);
+    }
     QString aside;
     {
         SettingsStore store(path);
-        if (parsed) {
+        if (held) {
             Check(store.SetAsidePath().isEmpty() && store.LoadProblem().isEmpty(),
                   "a file that parses loads");
-            Check(StoreHolds(store, *parsed), "the store holds what the file holds");
+            Check(StoreHolds(store, *held), "the store holds what the file holds");
+            Check(store.RepairsMade() == repairs, "a file is repaired when it needs it");
+            if (!repairs.isEmpty()) {
+                Check(ReadAll(store.RepairCopy()) == bytes, "a repaired file is kept as it was");
+            }
         } else {
             aside = store.SetAsidePath();
             Check(!aside.isEmpty() && aside != path, "an unreadable file is moved aside");
@@ -93,7 +151,8 @@ void CheckStoreFile(const QByteArray& bytes, const std::optional<IniData>& parse
     Check(IsPrivate(path), "the store file is private to the user");
     SettingsStore reloaded(path);
     Check(reloaded.LoadProblem().isEmpty(), "a committed store loads");
-    IniData expected = parsed ? WithoutEmptySections(*parsed) : IniData();
+    Check(reloaded.RepairsMade().isEmpty(), "a file is repaired once");
+    IniData expected = held ? WithoutEmptySections(*held) : IniData();
     expected[kTimes][QStringLiteral("000")] = QString();
     Check(StoreHolds(reloaded, expected), "a committed store loads back what it held");
     if (!aside.isEmpty()) {
@@ -108,7 +167,12 @@ int StoreFile(const uint8_t* data, size_t size) {
     IniParseError error;
     const auto parsed = IniFile::Parse(bytes, &error);
     CheckText(parsed, error);
-    CheckStoreFile(bytes, parsed);
+    const auto entries = IniFile::ParseEntries(bytes);
+    Check(entries.has_value() == parsed.has_value(), "entries are read where the file is");
+    if (entries) {
+        CheckNotes(*entries);
+    }
+    CheckStoreFile(bytes, entries);
     return 0;
 }
 

@@ -2,9 +2,15 @@
 """Draws every bitmap Quillet ships and writes them into resources/.
 
 The pictures are tiny, so most are laid out by hand as character grids
-(one character per pixel); the program icon, needed at four sizes, is
-drawn from a few integer shapes instead.  Only the standard library is used so anybody can rerun
-this without extra packages; the build itself uses the committed PNGs.
+(one character per pixel); the program icon, needed at many sizes, is
+drawn from a few integer shapes instead, and once more as a scalable SVG.
+Every picture the program shows also gets a twice-as-large version,
+NAME@2x.png, for screens that scale by two: the hand-drawn grids are
+enlarged with the Scale2x rule, which keeps their flat palette colours but
+smooths diagonal edges into finer steps, so the result is a real
+double-resolution drawing rather than a blurry or blocky copy.  Only the
+standard library is used so anybody can rerun this without extra packages;
+the build itself uses the committed files.
 
     python3 resources/art/make_art.py
 """
@@ -102,6 +108,34 @@ def from_grid(text, legend, width=None, height=None):
 
 def canvas(w, h, fill):
     return [[fill] * w for _ in range(h)]
+
+
+def scale2x(rows):
+    """The Scale2x (EPX) enlargement: each pixel becomes four, and where two
+    neighbours of a corner agree with each other but not with the other two,
+    that corner takes their colour.  Straight edges stay straight and sharp,
+    diagonal ones get steps half as large; no new colours appear."""
+    h, w = len(rows), len(rows[0])
+    out = canvas(2 * w, 2 * h, None)
+    for y in range(h):
+        for x in range(w):
+            p = rows[y][x]
+            a = rows[y - 1][x] if y > 0 else p          # above
+            b = rows[y][x + 1] if x + 1 < w else p      # right
+            c = rows[y][x - 1] if x > 0 else p          # left
+            d = rows[y + 1][x] if y + 1 < h else p      # below
+            out[2 * y][2 * x] = a if (c == a and c != d and a != b) else p
+            out[2 * y][2 * x + 1] = b if (a == b and a != c and b != d) else p
+            out[2 * y + 1][2 * x] = c if (d == c and d != b and c != a) else p
+            out[2 * y + 1][2 * x + 1] = d if (b == d and b != a and d != c) else p
+    return out
+
+
+def write_both(relpath, rows, alpha):
+    """The picture and its double, NAME@2x.png beside it."""
+    write_png(relpath, rows, alpha)
+    stem, ext = os.path.splitext(relpath)
+    write_png(stem + "@2x" + ext, scale2x(rows), alpha)
 
 
 # --------------------------------------------------------------------------
@@ -226,7 +260,7 @@ def make_tile():
     # a white margin so neighbouring tiles never make letters touch.
     stamp_word(img, "Quil", 3, 2, TILE_BLUE)
     stamp_word(img, "let", w - 3 - word_width("let"), 21, TILE_PINK)
-    write_png("tile.png", img, alpha=False)
+    write_both("tile.png", img, alpha=False)
 
 
 # --------------------------------------------------------------------------
@@ -251,7 +285,7 @@ CLOCK = """
 
 def make_clock():
     legend = {".": BLUE, "#": BLACK, "o": WHITE, "-": GREY}
-    write_png("clock.png", from_grid(CLOCK, legend, 18, 13), alpha=False)
+    write_both("clock.png", from_grid(CLOCK, legend, 18, 13), alpha=False)
 
 
 # --------------------------------------------------------------------------
@@ -276,7 +310,7 @@ KEY = """
 
 def make_key():
     legend = {".": RED, "#": BLACK, "y": YELLOW, "s": SILVER}
-    write_png("key.png", from_grid(KEY, legend, 18, 13), alpha=False)
+    write_both("key.png", from_grid(KEY, legend, 18, 13), alpha=False)
 
 
 # --------------------------------------------------------------------------
@@ -291,8 +325,8 @@ def make_arrows():
         for x in range(1 + i, 16 - i):
             down[2 + i][x] = BLACK
     up = [row[:] for row in reversed(down)]
-    write_png("arrow_down.png", down, alpha=True)
-    write_png("arrow_up.png", up, alpha=True)
+    write_both("arrow_down.png", down, alpha=True)
+    write_both("arrow_up.png", up, alpha=True)
 
 
 # --------------------------------------------------------------------------
@@ -340,7 +374,10 @@ def make_hand():
     img = from_grid(HAND, legend, 32, 32)
     if img[1][12] != BLACK or img[0][12] is not CLEAR:
         raise ValueError("hand fingertip moved away from the hot spot")
-    write_png("hand.png", img, alpha=True)
+    write_both("hand.png", img, alpha=True)
+    # At twice the size the hot spot (12, 1) is (24, 2): still the fingertip.
+    if scale2x(img)[2][24] != BLACK or scale2x(img)[0][24] is not CLEAR:
+        raise ValueError("hand@2x fingertip moved away from the hot spot")
 
 
 # --------------------------------------------------------------------------
@@ -410,10 +447,64 @@ def draw_note(n):
     return img
 
 
+ICON_SIZES = (16, 32, 48, 64, 128, 256)
+
+
 def make_icons():
-    for n in (16, 32, 48, 64):
+    for n in ICON_SIZES:
         write_png("icons/hicolor/%dx%d/apps/quillet.png" % (n, n),
                   draw_note(n), alpha=True)
+    # The window icon at twice its two sizes, for screens that scale by two.
+    for n in (16, 32):
+        write_png("icons/hicolor/%dx%d@2/apps/quillet.png" % (n, n),
+                  draw_note(2 * n), alpha=True)
+    make_svg_icon()
+
+
+def _hex(colour):
+    return "#%02x%02x%02x" % colour
+
+
+def make_svg_icon():
+    """The same note as draw_note, in the 16-unit grid it is measured in, as
+    vector shapes: a shadow, the sheet with its corner turned up, the flap,
+    four lines of writing."""
+    left, top, right, bottom = 1, 1, 14, 14      # the sheet's outer edges
+    fold = 4                                     # legs of the turned-up corner
+    t = 0.5                                      # outline thickness
+    sheet = "%g,%g %g,%g %g,%g %g,%g %g,%g" % (
+        left, top, right, top, right, bottom - fold,
+        right - fold, bottom, left, bottom)
+    shadow = "%g,%g %g,%g %g,%g %g,%g %g,%g" % (
+        left + 1, top + 1, right + 1, top + 1, right + 1, bottom + 1 - fold,
+        right + 1 - fold, bottom + 1, left + 1, bottom + 1)
+    flap = "%g,%g %g,%g %g,%g" % (
+        right - fold, bottom - fold, right, bottom - fold, right - fold, bottom)
+    words = [[(0, 3), (4, 8)], [(0, 5), (6, 8)], [(0, 2), (3, 7)], [(0, 4)]]
+    lines = []
+    for i, line in enumerate(words):
+        y = top + 3 + 2 * i
+        for a, b in line:
+            lines.append('  <rect x="%g" y="%g" width="%g" height="0.5" fill="%s"/>'
+                         % (left + 2 + a, y, b - a, _hex(BLUE)))
+    svg = "\n".join([
+        '<?xml version="1.0" encoding="UTF-8"?>',
+        '<svg xmlns="http://www.w3.org/2000/svg" width="256" height="256" '
+        'viewBox="0 0 16 16">',
+        '  <title>Quillet</title>',
+        '  <polygon points="%s" fill="%s"/>' % (shadow, _hex(GREY)),
+        '  <polygon points="%s" fill="%s" stroke="%s" stroke-width="%g" '
+        'stroke-linejoin="miter"/>' % (sheet, _hex(YELLOW), _hex(BLACK), t),
+    ] + lines + [
+        '  <polygon points="%s" fill="%s" stroke="%s" stroke-width="%g" '
+        'stroke-linejoin="miter"/>' % (flap, _hex(SILVER), _hex(BLACK), t),
+        '</svg>',
+        ''])
+    path = os.path.join(RES, "icons/hicolor/scalable/apps/quillet.svg")
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w") as f:
+        f.write(svg)
+    print("wrote icons/hicolor/scalable/apps/quillet.svg")
 
 
 if __name__ == "__main__":

@@ -1,6 +1,11 @@
 #include "app/application.h"
 
+#include "platform/decorations.h"
+#include "platform/focusreturn.h"
+
 #include <QCoreApplication>
+#include <QFileInfo>
+#include <QTimer>
 
 namespace quillet {
 
@@ -16,6 +21,9 @@ Application::Application(const QString& storePath)
     d.programPath = QCoreApplication::applicationFilePath();
     desktop_ = std::make_unique<DesktopIntegration>(*main_, d);
     commands_ = std::make_unique<Commands>(*main_);
+    unsaved_ = store_.UnsavedCopies();
+    QObject::connect(&signals_, &TerminationSignals::received, main_.get(),
+                     [this](int) { EndOnSignal(); });
 }
 
 Application::~Application() {
@@ -25,11 +33,31 @@ Application::~Application() {
     main_.reset();
 }
 
-void Application::Start() {
+bool Application::Start() {
+    if (!store_.FolderProblem().isEmpty()) {
+        // Another user's folder, or one reached through a link, may hold anything they planted
+        // and show the notes to them: nothing is read or written there, and nothing is lost.
+        dialogs_.MessageBox(
+            nullptr,
+            QStringLiteral("Quillet cannot keep your notes in the folder \"%1\": %2. Nothing "
+                           "there was read or changed. Make it a folder of your own that only "
+                           "you can open (for example with \"chmod 700\"), then start Quillet "
+                           "again.")
+                .arg(QFileInfo(store_.FilePath()).absolutePath(), store_.FolderProblem()),
+            Dialogs::Icon::Stop, Dialogs::Buttons::Ok);
+        return false;
+    }
+    ReturnFocusOnClose();
     // Taskbars read this when the window is mapped, so it must be set before the first show.
     SetSkipTaskbar(main_.get());
+    // A notes bar is at hand on every workspace, with a close box only.
+    SetOnAllDesktops(main_.get());
+    MarkAsToolbar(main_.get());
     ShowAfterLoad(*main_, main_->Form_Load());
     ReportStoreProblems();
+    // A hand edit, a restored copy or a synced file shows on the bar without a restart.
+    store_.StartWatching();
+    return true;
 }
 
 void ShowAfterLoad(Main& bar, Main::StartEnd end) {
@@ -38,23 +66,107 @@ void ShowAfterLoad(Main& bar, Main::StartEnd end) {
     }
 }
 
+void Application::EndOnSignal() {
+    endingOnSignal_ = true;
+    if (!store_.Commit()) {
+        store_.WriteUnsavedCopy();
+    }
+    main_->endProcess();
+    endingOnSignal_ = false;
+}
+
+void Application::ReportUnsavedCopies() {
+    if (unsaved_.isEmpty()) {
+        return;
+    }
+    QStringList quoted;
+    for (const QString& path : unsaved_) {
+        quoted << u'"' + path + u'"';
+    }
+    // Never loaded by itself: the store may have moved on since, and only the user can say
+    // which of the two holds what they want.
+    dialogs_.MessageBox(
+        main_.get(),
+        QStringLiteral("Quillet was ended while your latest changes could not be saved, and kept "
+                       "them in %1. They have not been loaded: to use them, end Quillet and "
+                       "copy %2 over \"%3\".")
+            .arg(quoted.join(QLatin1String(", ")),
+                 unsaved_.size() == 1 ? QStringLiteral("that file")
+                                      : QStringLiteral("the last of these files, the newest,"),
+                 store_.FilePath()),
+        Dialogs::Icon::Stop, Dialogs::Buttons::Ok);
+    unsaved_.clear();
+}
+
+QString Application::WhereCopiesAre() const {
+    const QStringList copies = store_.DailyCopies();
+    if (copies.isEmpty()) {
+        return {};
+    }
+    return QStringLiteral(" Daily copies of your notes are kept beside it, the newest as \"%1\"; "
+                          "to go back to one, quit Quillet and copy it over \"%2\".")
+        .arg(copies.first(), store_.FilePath());
+}
+
+void Application::Tell(const QString& text) {
+    // Told once the command that found it has finished: never from inside a commit.
+    QTimer::singleShot(0, main_.get(), [this, text] {
+        dialogs_.MessageBox(main_.get(), text, Dialogs::Icon::Stop, Dialogs::Buttons::Ok);
+    });
+}
+
 void Application::ReportStoreProblems() {
     if (!store_.SetAsidePath().isEmpty()) {
         dialogs_.MessageBox(main_.get(),
                             QStringLiteral("Your notes file could not be read (%1). It was kept "
                                            "unchanged as \"%2\"; Quillet started with an empty "
                                            "store.")
-                                .arg(store_.LoadProblem(), store_.SetAsidePath()),
+                                    .arg(store_.LoadProblem(), store_.SetAsidePath()) +
+                                WhereCopiesAre(),
                             Dialogs::Icon::Stop, Dialogs::Buttons::Ok);
     }
-    // Tell the user once per run of failures, not at every command.
+    if (!store_.RepairsMade().isEmpty()) {
+        dialogs_.MessageBox(
+            main_.get(),
+            QStringLiteral("Your notes file needed repair (%1). Every note was kept, numbered "
+                           "in its order with its password and reminder; the file as it was is "
+                           "kept as \"%2\".")
+                .arg(store_.RepairsMade().join(QLatin1String(", ")), store_.RepairCopy()),
+            Dialogs::Icon::Stop, Dialogs::Buttons::Ok);
+    }
+    ReportUnsavedCopies();
+    // Tell the user once per run of failures, not at every command. An exit under way has a
+    // question of its own, and a signal's end has nobody to tell.
     QObject::connect(
         &store_, &SettingsStore::commitFailed, main_.get(), [this](const QString& why) {
+            if (main_->IsExiting() || endingOnSignal_) {
+                return;
+            }
             dialogs_.MessageBox(main_.get(),
                                 QStringLiteral("Changes cannot be saved: %1. Quillet keeps working "
                                                "and saves them as soon as it can.")
                                     .arg(why),
                                 Dialogs::Icon::Stop, Dialogs::Buttons::Ok);
+        });
+    QObject::connect(&store_, &SettingsStore::outsideFileSetAside, main_.get(),
+                     [this](const QString& aside, const QString& why) {
+                         Tell(QStringLiteral("Your notes file was replaced by one that cannot be "
+                                             "read (%1). It was kept unchanged as \"%2\"; "
+                                             "Quillet keeps the notes it shows and saves them in "
+                                             "its place.")
+                                  .arg(why, aside) +
+                              WhereCopiesAre());
+                     });
+    QObject::connect(
+        &store_, &SettingsStore::repaired, main_.get(),
+        [this](const QString& copy, const QStringList& what) {
+            const QString kept =
+                copy.isEmpty() ? QString()
+                               : QStringLiteral(" The file as it was is kept as \"%1\".").arg(copy);
+            Tell(QStringLiteral("Your notes file was changed by another program and "
+                                "needed repair (%1). Every note was kept.")
+                     .arg(what.join(QLatin1String(", "))) +
+                 kept);
         });
 }
 

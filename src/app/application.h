@@ -10,6 +10,7 @@
 #include "platform/links.h"
 #include "platform/screen.h"
 #include "platform/stacking.h"
+#include "platform/termsignals.h"
 #include "platform/trayicon.h"
 #include "platform/uptime.h"
 #include "shared/services.h"
@@ -26,12 +27,22 @@ public:
     explicit Application(const QString& storePath = SettingsStore::DefaultPath());
     ~Application();
 
-    // Loads the bar and shows it as start-up decides.
-    void Start();
+    // Loads the bar and shows it as start-up decides. False, after telling the user why, when
+    // the store's folder must not be used: the program then ends, having read and written
+    // nothing.
+    bool Start();
     Main& bar() { return *main_; }
+
+    // The end that SIGTERM, SIGHUP and SIGINT ask for, where nobody can answer a question:
+    // saves, or when that fails keeps the changes in a copy the next start tells about, and
+    // ends the process.
+    void EndOnSignal();
 
 private:
     void ReportStoreProblems();
+    void ReportUnsavedCopies();
+    void Tell(const QString& text);
+    QString WhereCopiesAre() const;
 
     SystemClock clock_;
     SystemDialogs dialogs_;
@@ -46,6 +57,10 @@ private:
     std::unique_ptr<Main> main_;
     std::unique_ptr<DesktopIntegration> desktop_;
     std::unique_ptr<Commands> commands_;
+    // Copies of changes an earlier run could not save, found before this run wrote anything.
+    QStringList unsaved_;
+    bool endingOnSignal_ = false;
+    TerminationSignals signals_;
 };
 
 // Finishes showing a bar after its Form_Load: a start that ended before the slide-in shows the

@@ -1,4 +1,5 @@
 #include "app/application.h"
+#include "platform/nodumps.h"
 #include "platform/singleinstance.h"
 
 #include <QApplication>
@@ -27,6 +28,7 @@ bool ChoosePlatform() {
 } // namespace
 
 int main(int argc, char** argv) {
+    quillet::ForbidMemoryDumps();
     if (!ChoosePlatform()) {
         return 1;
     }
@@ -39,6 +41,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     quillet::Application program;
-    program.Start();
+    if (!program.Start()) {
+        return 1;
+    }
     return app.exec();
 }

@@ -1,3 +1,4 @@
+#include "bar/artwork.h"
 #include "bar/main.h"
 #include "platform/dialogs.h"
 #include "platform/twips.h"
@@ -16,8 +17,9 @@ namespace quillet {
 
 namespace {
 
-const QString kWallpaperFilter =
-    QStringLiteral("Pictures (*.bmp; *.jpg; *.gif)|*.bmp; *.jpg; *.gif");
+// PNG is the usual picture format on this desktop, and JPEG files are as often named .jpeg.
+const QString kWallpaperFilter = QStringLiteral("Pictures (*.bmp; *.jpg; *.jpeg; *.gif; *.png)|"
+                                                "*.bmp; *.jpg; *.jpeg; *.gif; *.png");
 
 QColor Opaque(const QColor& c) {
     return QColor(c.red(), c.green(), c.blue());
@@ -101,7 +103,7 @@ void Main::PaintBarBackground(const QList<PictureBox*>& targets) {
         if (!ReadOption(store, Option::BarColour).isEmpty()) {
             return;
         }
-        picture = PicturePart{tile_, tile_.size()};
+        picture = PicturePart{tile_, Artwork::LogicalSize(tile_)};
     }
     HoldPicture(*picture);
     for (PictureBox* t : targets) {
@@ -115,10 +117,20 @@ void Main::mnuWP_Click() {
         return;
     }
     const QString path = QFileInfo(file).absoluteFilePath();
-    // A picture that cannot be read leaves the held one; the choice is remembered all the same.
-    if (const auto picture = wallpapers_.Load(path)) {
-        HoldPicture(*picture);
+    const auto picture = wallpapers_.Load(path);
+    if (!picture) {
+        // Remembering a file that cannot be shown would only leave the bar as it was now and at
+        // every start, with no word why: the user is told, and nothing changes.
+        services_.dialogs->MessageBox(
+            this,
+            QStringLiteral("\"%1\" cannot be used as a wallpaper: it is not a BMP, JPEG, GIF or "
+                           "PNG picture of at most %2 pixels a side. The bar stays as it was.")
+                .arg(QFileInfo(path).fileName())
+                .arg(PictureLimits::kMaxSide),
+            Dialogs::Icon::Stop, Dialogs::Buttons::Ok);
+        return;
     }
+    HoldPicture(*picture);
     TilePicture(mainpic);
     TilePicture(pic_bg);
     SettingsStore& store = *services_.store;

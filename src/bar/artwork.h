@@ -6,7 +6,8 @@
 
 namespace quillet {
 
-// The pictures that ship inside the program.
+// The pictures that ship inside the program. On a scaling screen each comes at twice the size
+// with a device pixel ratio of 2; sizes below are logical pixels.
 namespace Artwork {
 QImage BackgroundTile(); // 56 x 37, the faint lettered name tiled behind the panels
 QImage Clock();          // 18 x 13, painted on panels of notes with a reminder
@@ -14,7 +15,9 @@ QImage Key();            // 18 x 13, painted on panels of locked notes
 QImage ArrowUp();        // 17 x 12, black triangle pointing up
 QImage ArrowDown();      // 17 x 12, black triangle pointing down
 QCursor HandCursor();    // pointing hand, hot spot at the fingertip
-QIcon AppIcon();         // 16 x 16 and 32 x 32
+QIcon AppIcon();         // 16 to 256 pixels
+// A picture's size in logical pixels, whatever its device pixel ratio.
+QSize LogicalSize(const QImage& picture);
 } // namespace Artwork
 
 } // namespace quillet

@@ -3,6 +3,8 @@
 #include "bar/artwork.h"
 #include "bar/motion.h"
 #include "platform/clock.h"
+#include "platform/decorations.h"
+#include "platform/dialogs.h"
 #include "platform/screen.h"
 #include "platform/stacking.h"
 #include "platform/twips.h"
@@ -42,7 +44,7 @@ constexpr int kPanelGap = 50;        // between panels on the strip
 
 Main::Main(const Services& services, QWidget* parent)
     : QWidget(parent), services_(services), painter_(Artwork::Clock(), Artwork::Key()),
-      tile_(Artwork::BackgroundTile()), imgPicture_{tile_, tile_.size()},
+      tile_(Artwork::BackgroundTile()), imgPicture_{tile_, Artwork::LogicalSize(tile_)},
       // A wallpaper is tiled from the top-left corner at its natural size: no more of its width
       // than the bar's can ever show, though all of its rows may, down a tall strip.
       wallpapers_(QSize(TwipsToPx(kMainpicWidth), PictureLimits::kMaxSide)),
@@ -53,6 +55,13 @@ Main::Main(const Services& services, QWidget* parent)
     setupTemplatePanel();
     setupMenus();
     setupMouse();
+    // Monitors, their modes and the work area may change while the bar runs: it goes back to
+    // its corner, never left where no screen shows it.
+    connect(services_.screen, &ScreenInfo::changed, this, &Main::ScreenChanged);
+    setupKeyboard();
+    if (services_.store) {
+        connect(services_.store, &SettingsStore::merged, this, &Main::RebuildFromStore);
+    }
 }
 
 Main::~Main() = default;
@@ -84,7 +93,7 @@ void Main::setupControls() {
         auto* b = new QToolButton(mainpic);
         b->setObjectName(QString::fromLatin1(name));
         b->setIcon(QIcon(QPixmap::fromImage(picture)));
-        b->setIconSize(picture.size());
+        b->setIconSize(Artwork::LogicalSize(picture));
         b->setAutoRaise(false);
         b->setFocusPolicy(Qt::NoFocus);
         b->setGeometry(TwipsToPx(QRect(20, top, 735, 255)));
@@ -131,8 +140,9 @@ int Main::PanelStep() const {
     return pic[0]->GeometryTwips().height() + kPanelGap;
 }
 
-int Main::ScreenWidth() const {
-    return services_.screen->SizeTwips().width();
+int Main::ScreenRight() const {
+    const QRect area = services_.screen->AreaTwips();
+    return area.x() + area.width();
 }
 
 NotePanel* Main::AddPanel() {
@@ -215,40 +225,86 @@ void Main::pic_bg_Resize() {
 
 void Main::SetWindowLeft(int twips) {
     leftTwips_ = twips;
-    move(TwipsToPx(twips), 0);
+    move(TwipsToPx(twips), TwipsToPx(topTwips_));
+}
+
+void Main::ScreenChanged() {
+    // Screens tell of changes that leave the work area as it was (another monitor's mode); a
+    // slide under way is not to be cut short for those.
+    if (services_.screen->AreaTwips() != placedArea_) {
+        PlaceWindow();
+    }
 }
 
 void Main::PlaceWindow() {
-    const QSize screen = services_.screen->SizeTwips();
-    leftTwips_ = screen.width() - kOuterWidth;
-    heightTwips_ = screen.height() - kHeightBelowBar;
-    const QRect m = mainpic->GeometryTwips();
-    mainpic->SetGeometryTwips({m.x(), m.y(), m.width(), screen.height() - kMainpicLess});
-    downTopTwips_ = mainpic->GeometryTwips().height() - 255 - kDownGap;
-    down->setProperty("topTwips", downTopTwips_);
-    down->setGeometry(TwipsToPx(QRect(20, downTopTwips_, 735, 255)));
+    const QRect area = services_.screen->AreaTwips();
+    placedArea_ = area;
+    leftTwips_ = area.x() + area.width() - kOuterWidth;
+    topTwips_ = area.y();
+    heightTwips_ = area.height() - kHeightBelowBar;
+    designMainpicTwips_ = area.height() - kMainpicLess;
     ApplyWindowGeometry();
 }
 
 void Main::ApplyWindowGeometry() {
     // The window manager draws the frame; size the client so the outer edges land where the
-    // bar belongs whatever frame it draws.
-    QMargins frame(TwipsToPx(kDesignFrame), 0, TwipsToPx(kDesignFrame), 0);
-    if (windowHandle() && isVisible()) {
-        frame = windowHandle()->frameMargins();
-    }
+    // bar belongs whatever frame it draws. Until it has framed the window, the design's frame.
+    const bool framed = windowHandle() && isVisible();
+    const QMargins frame = framed
+                               ? windowHandle()->frameMargins()
+                               : QMargins(TwipsToPx(kDesignFrame), 0, TwipsToPx(kDesignFrame), 0);
     const int outerW = TwipsToPx(kOuterWidth);
     const int outerH = TwipsToPx(heightTwips_);
-    setFixedSize(qMax(1, outerW - frame.left() - frame.right()),
-                 qMax(1, outerH - frame.top() - frame.bottom()));
-    move(TwipsToPx(leftTwips_), 0);
+    const int clientH = qMax(1, outerH - frame.top() - frame.bottom());
+    setFixedSize(qMax(1, outerW - frame.left() - frame.right()), clientH);
+    move(TwipsToPx(leftTwips_), TwipsToPx(topTwips_));
+    FitInside(framed ? clientH : TwipsToPx(designMainpicTwips_));
+}
+
+void Main::FitInside(int clientHeightPx) {
+    // The design's frame allowance holds for a thin title bar; a taller one (or a scale that
+    // rounds it otherwise) would leave `down` outside the window, or a strip below mainpic.
+    const int height = TwipsToPx(designMainpicTwips_) == clientHeightPx ? designMainpicTwips_
+                                                                        : PxToTwips(clientHeightPx);
+    const QRect m = mainpic->GeometryTwips();
+    if (m.height() != height) {
+        mainpic->SetGeometryTwips({m.x(), m.y(), m.width(), height});
+    }
+    const int downTop = height - 255 - kDownGap;
+    if (downTop == downTopTwips_) {
+        return;
+    }
+    downTopTwips_ = downTop;
+    down->setProperty("topTwips", downTopTwips_);
+    down->setGeometry(TwipsToPx(QRect(20, downTopTwips_, 735, 255)));
+    // The arrows follow the new place of `down`. A strip that now fits goes back to its start,
+    // but not in the middle of a motion, which would lose its sequence.
+    if (StripHeight() > downTopTwips_) {
+        up->show();
+        down->show();
+    } else if (StripHeight() < downTopTwips_) {
+        if (motions_ == 0) {
+            SetStripTop(0);
+        }
+        up->hide();
+        down->hide();
+    }
 }
 
 void Main::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     WatchRepaints();
     Form_Paint();
-    // The frame is known only once the window manager has framed the window.
+    // The frame is known only once the window manager has framed the window; it tells when it
+    // gives another one.
+    if (!watchingFrame_) {
+        watchingFrame_ = true;
+        WatchFrame(this, [this] {
+            if (isVisible()) {
+                ApplyWindowGeometry();
+            }
+        });
+    }
     for (int ms : {0, 50, 250, 1000}) {
         QTimer::singleShot(ms, this, [this] {
             if (isVisible()) {
@@ -338,10 +394,38 @@ void Main::mnuHide_Click() {
 }
 
 void Main::mnuExit_Click() {
+    // An Exit from the tray menu while the question below is open is the same exit.
+    if (exiting_) {
+        return;
+    }
+    exiting_ = true;
+    // Every change is stored when made and normally on disk already; a disk that refused it
+    // must not lose it silently now that there is no later to save it in.
+    const bool saved = SaveBeforeExit();
     SlideOut();
-    // Every change is already stored when made; this only makes sure it reached the disk.
-    services_.store->Commit();
+    // The slide delivers events; whatever they changed goes to disk too.
+    if (saved) {
+        SaveBeforeExit();
+    }
     endProcess();
+    exiting_ = false;
+}
+
+bool Main::SaveBeforeExit() {
+    SettingsStore& store = *services_.store;
+    while (!store.Commit()) {
+        const QString text =
+            QStringLiteral("Changes cannot be saved: %1. If Quillet ends now, they are lost. "
+                           "Choose Retry once the disk can take them again, or Exit Anyway to "
+                           "end without them.")
+                .arg(store.CommitProblem());
+        if (services_.dialogs->MessageBox(this, text, Dialogs::Icon::Stop,
+                                          Dialogs::Buttons::RetryOrExit) !=
+            Dialogs::Answer::Retry) {
+            return false;
+        }
+    }
+    return true;
 }
 
 void Main::changeEvent(QEvent* event) {

@@ -2,6 +2,7 @@
 #include "shared/appstate.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -32,6 +33,9 @@ public:
         case QEvent::MouseButtonRelease:
             button->setDown(false);
             isDown ? bar_->down_MouseUp() : bar_->up_MouseUp();
+            return true;
+        case QEvent::Wheel:
+            QCoreApplication::sendEvent(bar_, event);
             return true;
         default:
             return false;

@@ -1,6 +1,7 @@
 #include "bar/notenumbers.h"
 
 #include "bar/main.h"
+#include "store/notekeys.h"
 
 namespace quillet {
 
@@ -14,6 +15,13 @@ void FollowNoteNumbers(Main& bar, QObject* context,
     });
     QObject::connect(&bar, &Main::allNotesDeleted, context,
                      [follow] { follow([](int) { return 0; }); });
+    QObject::connect(&bar, &Main::notesRenumbered, context, [follow](const NoteRenumbering& map) {
+        follow([map](int held) {
+            // A number past the last one a key can name holds no note.
+            const int now = map.Follow(held);
+            return now > kMaxNotes ? 0 : now;
+        });
+    });
 }
 
 } // namespace quillet

@@ -3,15 +3,78 @@
 #include "store/notekeys.h"
 #include "store/settingsstore.h"
 
+#include <QAccessibleWidget>
+#include <QPainter>
+#include <QTextBoundaryFinder>
+#include <QTimer>
+
 namespace quillet {
 
+namespace {
+
+constexpr int kCaptionLength = 6;
+
+// Where the first `count` characters of `text` end, counting characters as a reader does: a
+// letter with its accents, an emoji sequence or a flag is one character; a line break counts as
+// the two characters it is stored as, and is never split. Nothing when the text holds no more
+// than `count` characters.
+std::optional<qsizetype> EndOfFirstCharacters(const QString& text, int count) {
+    // Only the beginning is looked at, however long the note: a boundary before the end of the
+    // part looked at is a boundary of the whole text.
+    for (qsizetype part = 64;; part *= 2) {
+        const bool whole = part >= text.size();
+        const QString head = whole ? text : text.left(part);
+        QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, head);
+        int counted = 0;
+        qsizetype start = 0;
+        for (qsizetype end = finder.toNextBoundary(); end > 0; end = finder.toNextBoundary()) {
+            const bool lineBreak =
+                end - start == 2 && head[start] == u'\r' && head[end - 1] == u'\n';
+            counted += lineBreak ? 2 : 1;
+            start = end;
+            if (counted >= count) {
+                break;
+            }
+        }
+        if (start < head.size()) {
+            return start;
+        }
+        if (whole) {
+            return std::nullopt;
+        }
+    }
+}
+
+} // namespace
+
+QString PanelName(int n, PanelStyle style, const QString& text) {
+    const QString note = QStringLiteral("Note %1: ").arg(n);
+    if (style == PanelStyle::Locked) {
+        return note + QStringLiteral("locked");
+    }
+    // The whole note on one line, up to a long sentence's worth.
+    QString said = text.simplified();
+    constexpr int kSaid = 100;
+    if (const auto end = EndOfFirstCharacters(said, kSaid)) {
+        said = said.left(*end) + QStringLiteral("...");
+    }
+    if (said.isEmpty()) {
+        said = QStringLiteral("empty");
+    }
+    return note + said + (style == PanelStyle::Reminder ? QStringLiteral(", reminder") : QString());
+}
+
 QString ShortCaption(const QString& text) {
-    if (text.size() <= 6) {
+    if (text.size() <= kCaptionLength) {
+        return text;
+    }
+    const auto end = EndOfFirstCharacters(text, kCaptionLength);
+    if (!end) {
         return text;
     }
     QString caption;
-    caption.reserve(9);
-    return caption.append(QStringView(text).left(6)).append(QLatin1String("..."));
+    caption.reserve(*end + 3);
+    return caption.append(QStringView(text).left(*end)).append(QLatin1String("..."));
 }
 
 namespace {
@@ -78,6 +141,85 @@ QColor NoteColour(const SettingsStore& store, Option option) {
 NotePanel::NotePanel(int number, QWidget* parent, PanelMouse* mouse)
     : PictureBox(parent), number_(number), mouse_(mouse) {
     setObjectName(QLatin1String("pic") + QString::number(number));
+    // Reached with the keyboard only: a click on a panel reads it and moves no focus.
+    setFocusPolicy(number > 0 ? Qt::TabFocus : Qt::NoFocus);
+}
+
+void NotePanel::PressLater() {
+    QTimer::singleShot(0, this, [this] {
+        if (mouse_) {
+            mouse_->PanelClicked(number_);
+        }
+    });
+}
+
+void NotePanel::ShowMenuLater() {
+    QTimer::singleShot(0, this, [this] {
+        if (mouse_) {
+            mouse_->PanelMenuRequested(number_);
+        }
+    });
+}
+
+namespace {
+
+// A panel is a push button to a screen reader: named after its note, pressed to read it, with
+// the note menu as its menu.
+class PanelAccessible final : public QAccessibleWidget {
+public:
+    explicit PanelAccessible(NotePanel* panel) : QAccessibleWidget(panel, QAccessible::Button) {}
+
+    QStringList actionNames() const override {
+        return QStringList{pressAction(), showMenuAction()} + QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString& action) override {
+        auto* panel = static_cast<NotePanel*>(widget());
+        if (action == pressAction()) {
+            panel->PressLater();
+        } else if (action == showMenuAction()) {
+            panel->ShowMenuLater();
+        } else {
+            QAccessibleWidget::doAction(action);
+        }
+    }
+    QStringList keyBindingsForAction(const QString& action) const override {
+        if (action == pressAction()) {
+            return {QStringLiteral("Return")};
+        }
+        if (action == showMenuAction()) {
+            return {QStringLiteral("Menu")};
+        }
+        return QAccessibleWidget::keyBindingsForAction(action);
+    }
+};
+
+QAccessibleInterface* PanelAccessibleFactory(const QString&, QObject* object) {
+    auto* panel = qobject_cast<NotePanel*>(object);
+    return panel && panel->Number() > 0 ? new PanelAccessible(panel) : nullptr;
+}
+
+} // namespace
+
+void InstallPanelAccessibility() {
+    static bool installed = false;
+    if (!installed) {
+        installed = true;
+        QAccessible::installFactory(PanelAccessibleFactory);
+    }
+}
+
+void NotePanel::paintEvent(QPaintEvent* event) {
+    PictureBox::paintEvent(event);
+    if (!hasFocus()) {
+        return;
+    }
+    // Black and white dashes show on every panel colour.
+    QPainter p(this);
+    const QRect ring = InteriorPx().adjusted(0, 0, -1, -1);
+    p.setPen(QPen(Qt::white, 1, Qt::SolidLine));
+    p.drawRect(ring);
+    p.setPen(QPen(Qt::black, 1, Qt::DotLine));
+    p.drawRect(ring);
 }
 
 void NotePanel::Pressed(QMouseEvent* event) {
@@ -101,6 +243,10 @@ void NotePanel::DoubleClicked() {
     }
 }
 
+namespace {
+constexpr int kClockLeftTwips = 400;
+} // namespace
+
 PanelPainter::PanelPainter(QImage clock, QImage key)
     : clock_(std::move(clock)), key_(std::move(key)) {}
 
@@ -112,6 +258,9 @@ void PanelPainter::Paint(PictureBox& panel, int n, const SettingsStore& store,
 
 void PanelPainter::Paint(PictureBox& panel, PanelStyle style, const QColor& plainBack,
                          const QColor& plainText, const QString& text) const {
+    if (const auto* note = qobject_cast<const NotePanel*>(&panel)) {
+        panel.setAccessibleName(PanelName(note->Number(), style, text));
+    }
     switch (style) {
     case PanelStyle::Plain:
         panel.SetForeColor(plainText);
@@ -120,7 +269,7 @@ void PanelPainter::Paint(PictureBox& panel, PanelStyle style, const QColor& plai
     case PanelStyle::Reminder:
         panel.SetForeColor(kReminderText);
         panel.SetBackColor(kReminderBack);
-        panel.DrawPicture(clock_, 400, 0);
+        panel.DrawPicture(clock_, kClockLeftTwips, 0);
         break;
     case PanelStyle::Locked:
         // The text colour is left alone: nothing of a locked note is ever drawn.
@@ -130,7 +279,8 @@ void PanelPainter::Paint(PictureBox& panel, PanelStyle style, const QColor& plai
         return;
     }
     const QString caption = ShortCaption(text);
-    panel.Print(caption);
+    // The caption goes beside the clock, never over it; the tool tip holds it whole.
+    panel.Print(caption, style == PanelStyle::Reminder ? kClockLeftTwips : -1);
     panel.setToolTip(caption);
 }
 

@@ -10,10 +10,18 @@ namespace quillet {
 
 class SettingsStore;
 
-// The first six characters of a note, with "..." when there is more.
-QString ShortCaption(const QString& text);
-
 enum class PanelStyle { Plain, Reminder, Locked };
+
+// How a screen reader names note n's panel: "Note 2: Call the dentist, reminder". A locked
+// note says "locked" and nothing of its text.
+QString PanelName(int n, PanelStyle style, const QString& text);
+
+// Lets screen readers press a panel and open its menu. Installed once for the program.
+void InstallPanelAccessibility();
+
+// The first six characters of a note, with "..." when there is more. Characters are counted as
+// a reader counts them (grapheme clusters), so none is ever cut in half.
+QString ShortCaption(const QString& text);
 
 // The notes that non-empty reminder records name, found in one pass over "Times". Start-up
 // builds every panel without handing control to anything that could change the store, so one
@@ -57,6 +65,8 @@ public:
     virtual void PanelPressed(int n, QMouseEvent* event) = 0;
     virtual void PanelClicked(int n) = 0;
     virtual void PanelDoubleClicked(int n) = 0;
+    // The note menu asked for without a mouse (a screen reader's "show menu").
+    virtual void PanelMenuRequested(int n) = 0;
 
 protected:
     ~PanelMouse() = default;
@@ -68,8 +78,14 @@ class NotePanel final : public PictureBox {
 public:
     NotePanel(int number, QWidget* parent, PanelMouse* mouse = nullptr);
     int Number() const { return number_; }
+    // What a screen reader's "press" and "show menu" do: a click, the note menu. They come
+    // from outside the program, so they run once the request has been answered.
+    void PressLater();
+    void ShowMenuLater();
 
 protected:
+    // The keyboard's focus shows as a dotted frame inside the border.
+    void paintEvent(QPaintEvent* event) override;
     // The receiver is told last: what it does may take the panel away.
     void Pressed(QMouseEvent* event) override;
     void Clicked() override;

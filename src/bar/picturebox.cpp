@@ -2,8 +2,14 @@
 
 #include "platform/twips.h"
 
+#include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTextBoundaryFinder>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cmath>
 
 namespace quillet {
 
@@ -144,11 +150,51 @@ QRect PictureBox::Place(const QImage& picture, int xTwips, int yTwips) {
         pictureAt_.insert(PositionKey(at), steps_.size());
     }
     Append({picture, at, {}, {}, {}});
-    return QRect(at + InteriorPx().topLeft(), picture.size());
+    return QRect(at + InteriorPx().topLeft(), picture.deviceIndependentSize().toSize());
 }
 
-void PictureBox::Print(const QString& text) {
-    Append({QImage(), QPoint(), text, fore_, font()});
+namespace {
+
+// The line as far as it fits into `room` pixels, cut only between characters.
+QString FitLine(const QString& line, const QFontMetrics& fm, int room) {
+    if (fm.horizontalAdvance(line) <= room) {
+        return line;
+    }
+    const QString dots = QStringLiteral("...");
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, line);
+    qsizetype kept = 0;
+    for (qsizetype end = finder.toNextBoundary(); end > 0; end = finder.toNextBoundary()) {
+        if (fm.horizontalAdvance(line.left(end) + dots) > room) {
+            break;
+        }
+        kept = end;
+    }
+    // Not even one character and the dots: as many whole characters as fit, without dots.
+    if (kept == 0) {
+        finder.toStart();
+        for (qsizetype end = finder.toNextBoundary(); end > 0; end = finder.toNextBoundary()) {
+            if (fm.horizontalAdvance(line.left(end)) > room) {
+                break;
+            }
+            kept = end;
+        }
+        return line.left(kept);
+    }
+    return line.left(kept) + dots;
+}
+
+} // namespace
+
+void PictureBox::Print(const QString& text, int rightTwips) {
+    QString flat = text;
+    flat.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    const int room = rightTwips < 0 ? InteriorPx().width() : TwipsToPx(rightTwips);
+    const QFontMetrics fm(font());
+    QStringList lines = flat.split(u'\n');
+    for (QString& line : lines) {
+        line = FitLine(line, fm, room);
+    }
+    Append({QImage(), QPoint(), lines.join(u'\n'), fore_, font()});
     update();
 }
 
@@ -159,7 +205,7 @@ void PictureBox::Render(QPainter& p, const QRect& area) const {
             continue;
         }
         if (!s.picture.isNull()) {
-            if (area.intersects(QRect(s.at, s.picture.size()))) {
+            if (area.intersects(QRect(s.at, s.picture.deviceIndependentSize().toSize()))) {
                 p.drawImage(s.at, s.picture);
             }
             continue;
@@ -168,9 +214,7 @@ void PictureBox::Render(QPainter& p, const QRect& area) const {
         p.setPen(s.colour);
         const QFontMetrics fm(s.font);
         int y = fm.ascent();
-        QString flat = s.text;
-        flat.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-        for (const QString& line : flat.split(u'\n')) {
+        for (const QString& line : s.text.split(u'\n')) {
             p.drawText(0, y, line);
             y += fm.height();
         }
@@ -185,32 +229,73 @@ QImage PictureBox::Canvas() const {
     return image;
 }
 
+namespace {
+
+// Paints in whole device pixels. On a screen that scales by a fraction (1.5 at 144 dpi) a
+// logical pixel covers one or two device pixels depending on where it falls, so lines drawn in
+// logical pixels would come out one or two pixels thick from panel to panel, and a row at the
+// edge of a box half covered by nothing. The rectangle is rounded to device pixels once, and the
+// painter then works in them.
+class DevicePixels {
+public:
+    DevicePixels(QPainter& p, const QRect& logical) : p_(p) {
+        const QTransform toDevice = p.deviceTransform();
+        scale_ = toDevice.m11();
+        const QRectF d = toDevice.mapRect(QRectF(logical));
+        rect_ = QRect(QPoint(qRound(d.left()), qRound(d.top())),
+                      QPoint(qRound(d.right()) - 1, qRound(d.bottom()) - 1));
+        p_.save();
+        p_.setWorldTransform(toDevice.inverted() * p_.worldTransform());
+    }
+    ~DevicePixels() { p_.restore(); }
+    DevicePixels(const DevicePixels&) = delete;
+    DevicePixels& operator=(const DevicePixels&) = delete;
+
+    const QRect& Rect() const { return rect_; }
+    // Device pixels to a logical pixel, rounded, at least one.
+    int PixelWidth() const { return std::max(1, int(std::lround(scale_))); }
+
+private:
+    QPainter& p_;
+    QRect rect_;
+    qreal scale_ = 1;
+};
+
+// The classic sunken edge, two rings a pixel wide: grey and black above and left, white and
+// light grey below and right.
+void DrawSunkenEdge(QPainter& p, const QRect& logical) {
+    const DevicePixels device(p, logical);
+    const int t = device.PixelWidth();
+    QRect r = device.Rect();
+    const QColor ring[2][2] = {{QColor(128, 128, 128), Qt::white},
+                               {Qt::black, QColor(192, 192, 192)}};
+    for (const auto& colours : ring) {
+        p.fillRect(QRect(r.left(), r.top(), r.width(), t), colours[0]);
+        p.fillRect(QRect(r.left(), r.top(), t, r.height()), colours[0]);
+        p.fillRect(QRect(r.left(), r.bottom() - t + 1, r.width(), t), colours[1]);
+        p.fillRect(QRect(r.right() - t + 1, r.top(), t, r.height()), colours[1]);
+        r.adjust(t, t, -t, -t);
+    }
+}
+
+} // namespace
+
 void PictureBox::paintEvent(QPaintEvent* event) {
     QPainter p(this);
+    {
+        // The box is opaque: every device pixel of it is painted, the rounded edges included.
+        const DevicePixels device(p, rect());
+        p.fillRect(device.Rect(), back_);
+    }
     const QRect inner = InteriorPx();
     p.save();
     p.setClipRect(inner);
     p.translate(inner.topLeft());
     Render(p, event->rect().translated(-inner.topLeft()) & QRect(QPoint(0, 0), inner.size()));
     p.restore();
-    if (!border_) {
-        return;
+    if (border_) {
+        DrawSunkenEdge(p, rect());
     }
-    // The classic sunken edge: grey and black above and left, white and light grey below and right.
-    const QRect r = rect();
-    p.setPen(QColor(128, 128, 128));
-    p.drawLine(r.topLeft(), r.topRight());
-    p.drawLine(r.topLeft(), r.bottomLeft());
-    p.setPen(Qt::white);
-    p.drawLine(r.bottomLeft(), r.bottomRight());
-    p.drawLine(r.topRight(), r.bottomRight());
-    const QRect r2 = r.adjusted(1, 1, -1, -1);
-    p.setPen(Qt::black);
-    p.drawLine(r2.topLeft(), r2.topRight());
-    p.drawLine(r2.topLeft(), r2.bottomLeft());
-    p.setPen(QColor(192, 192, 192));
-    p.drawLine(r2.bottomLeft(), r2.bottomRight());
-    p.drawLine(r2.topRight(), r2.bottomRight());
 }
 
 void PictureBox::mousePressEvent(QMouseEvent* event) {
@@ -236,6 +321,21 @@ void PictureBox::mouseDoubleClickEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) {
         DoubleClicked();
     }
+}
+
+} // namespace quillet
+
+namespace quillet {
+
+void PictureBox::wheelEvent(QWheelEvent* event) {
+    QWidget* top = window();
+    if (top == this) {
+        QWidget::wheelEvent(event);
+        return;
+    }
+    // Handed to the window itself rather than left to travel up the parents, which Qt does
+    // only for some of the events it delivers.
+    QCoreApplication::sendEvent(top, event);
 }
 
 } // namespace quillet

@@ -48,8 +48,10 @@ public:
     void DrawPicture(const QImage& picture, int xTwips, int yTwips);
     // The same picture at each of the places (twips), with one repaint for all of them.
     void DrawPictures(const QImage& picture, const std::vector<QPoint>& placesTwips);
-    // Text from the top-left corner of the drawing area; "\r\n" or "\n" start a new line.
-    void Print(const QString& text);
+    // Text from the top-left corner of the drawing area; "\r\n" or "\n" start a new line. Each
+    // line shows only whole characters: one too wide for the room ends, after the characters
+    // that fit, in "...". The room reaches to `rightTwips` (-1: to the right edge of the area).
+    void Print(const QString& text, int rightTwips = -1);
 
     // The kept drawing rendered at the size of the drawing area.
     QImage Canvas() const;
@@ -71,6 +73,8 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    // The wheel moves what the window holds, whichever box it is turned over.
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     struct Step {

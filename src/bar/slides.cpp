@@ -5,6 +5,7 @@
 #include "store/settingsstore.h"
 
 #include <QAction>
+#include <QToolButton>
 
 namespace quillet {
 
@@ -42,11 +43,17 @@ void Main::SetMotionPlayer(std::unique_ptr<MotionPlayer> player) {
     player_ = std::move(player);
 }
 
+void Main::Play(Motion motion) {
+    ++motions_;
+    player_->Play(std::move(motion));
+    --motions_;
+}
+
 void Main::RenderMotion() {
     pic_bg->ApplyGeometry();
-    const int x = TwipsToPx(leftTwips_);
-    if (pos().x() != x) {
-        move(x, 0);
+    const QPoint at(TwipsToPx(leftTwips_), TwipsToPx(topTwips_));
+    if (pos() != at) {
+        move(at);
     }
 }
 
@@ -57,12 +64,12 @@ void Main::SlideOnScreen() {
         return;
     }
     SetStripTop(-StripHeight());
-    SetWindowLeft(ScreenWidth());
+    SetWindowLeft(ScreenRight());
     show();
     auto stripBy = [this](int twips) { pic_bg->SetTopTwipsDeferred(StripTop() + twips); };
     Motion m;
     m.render = [this] { RenderMotion(); };
-    m.phases.push_back(Loop([this] { return leftTwips_ > ScreenWidth() - kOuterWidth; },
+    m.phases.push_back(Loop([this] { return leftTwips_ > ScreenRight() - kOuterWidth; },
                             [this] { --leftTwips_; }));
     m.phases.push_back(Roll([this] { return StripTop() <= 0; }, [stripBy] { stripBy(1); },
                             [this] { return qint64(1) - StripTop(); }));
@@ -70,7 +77,7 @@ void Main::SlideOnScreen() {
                             [stripBy] { stripBy(-1); }, Pace::kBounceStepMs));
     m.phases.push_back(
         Loop([this] { return StripTop() <= 0; }, [stripBy] { stripBy(1); }, Pace::kSettleStepMs));
-    player_->Play(std::move(m));
+    Play(std::move(m));
 }
 
 void Main::SlideOut() {
@@ -85,8 +92,8 @@ void Main::SlideOut() {
                             [this] { pic_bg->SetTopTwipsDeferred(StripTop() - 1); },
                             [this] { return qint64(StripTop()) + StripHeight(); }));
     m.phases.push_back(
-        Loop([this] { return leftTwips_ < ScreenWidth(); }, [this] { ++leftTwips_; }));
-    player_->Play(std::move(m));
+        Loop([this] { return leftTwips_ < ScreenRight(); }, [this] { ++leftTwips_; }));
+    Play(std::move(m));
 }
 
 void Main::Scroll(int stepTwips, std::function<bool()> atLimit) {
@@ -96,7 +103,40 @@ void Main::Scroll(int stepTwips, std::function<bool()> atLimit) {
     m.phases.push_back(
         Loop([this, atLimit] { return ScrollActive && !atLimit(); },
              [this, stepTwips] { pic_bg->SetTopTwipsDeferred(StripTop() + stepTwips); }));
+    Play(std::move(m));
+}
+
+void Main::ScrollBy(int twips) {
+    // The arrows show when the panels do not fit; without them there is nothing to scroll to.
+    if (up->isHidden() || twips == 0) {
+        return;
+    }
+    wheelTwips_ += twips;
+    if (wheelMoving_) {
+        return;
+    }
+    wheelMoving_ = true;
+    Motion m;
+    m.render = [this] { RenderMotion(); };
+    m.phases.push_back(Loop(
+        [this] {
+            // The limits of the arrows: down stops with the strip's bottom 500 twips down, up
+            // once the strip's top has passed 0.
+            const bool atLimit =
+                wheelTwips_ < 0 ? StripTop() <= kScrollFloor - StripHeight() : StripTop() > 0;
+            if (atLimit) {
+                wheelTwips_ = 0;
+            }
+            return wheelTwips_ != 0;
+        },
+        [this] {
+            // The arrows' steps: one twip at a time up the strip, two down it.
+            const int step = wheelTwips_ < 0 ? -1 : 2;
+            pic_bg->SetTopTwipsDeferred(StripTop() + step);
+            wheelTwips_ = wheelTwips_ < 0 ? wheelTwips_ + 1 : qMax(0, wheelTwips_ - 2);
+        }));
     player_->Play(std::move(m));
+    wheelMoving_ = false;
 }
 
 void Main::down_MouseDown() {

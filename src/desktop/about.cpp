@@ -2,6 +2,7 @@
 
 #include "bar/artwork.h"
 #include "desktop/linklabel.h"
+#include "platform/contrast.h"
 #include "platform/decorations.h"
 #include "platform/links.h"
 #include "platform/screen.h"
@@ -24,6 +25,8 @@ namespace {
 
 constexpr int kClientWidth = 3150;
 constexpr int kClientHeight = 3855;
+const QColor kLinkBlue(0, 0, 255);
+const QColor kLogoRed(255, 0, 0);
 
 void Place(QWidget* w, int leftTwips, int topTwips) {
     w->move(TwipsToPx(leftTwips), TwipsToPx(topTwips));
@@ -44,7 +47,8 @@ protected:
         const QRect box(0, mid, width() - 2, height() - mid - 2);
         p.setPen(QColor(128, 128, 128));
         p.drawRect(box);
-        p.setPen(Qt::white);
+        // The light half of the etching: white in the standard palette, softer on a dark one.
+        p.setPen(palette().color(QPalette::Light));
         p.drawRect(box.translated(1, 1));
         const QRect caption(8, 0, fm.horizontalAdvance(title()) + 4, fm.height());
         p.fillRect(caption, palette().color(QPalette::Window));
@@ -105,17 +109,24 @@ void About::setupWindow() {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint);
     setFont(UiFont(8.25));
     setFixedSize(TwipsToPx(kClientWidth), TwipsToPx(kClientHeight));
-    const QSize screen = services_.screen->SizeTwips();
-    move(TwipsToPx((screen.width() - kClientWidth) / 2),
-         TwipsToPx((screen.height() - kClientHeight) / 2));
+    const QPoint centred = services_.screen->CentredTwips({kClientWidth, kClientHeight});
+    move(TwipsToPx(centred.x()), TwipsToPx(centred.y()));
 
     Picture1 = new QWidget(this);
     Picture1->setObjectName(QStringLiteral("Picture1"));
     Picture1->setGeometry(TwipsToPx(QRect(0, 0, 3135, kClientHeight)));
     QPalette p = Picture1->palette();
-    p.setColor(QPalette::Window, p.color(QPalette::HighlightedText));
+    // The logo and the links have colours of their own, made for a light ground: where the
+    // palette's highlight text is not light enough for them, the ground is the standard white.
+    QColor ground = p.color(QPalette::HighlightedText);
+    if (ContrastRatio(ground, kLinkBlue) < 4.5 || ContrastRatio(ground, kLogoRed) < 3.0) {
+        ground = Qt::white;
+    }
+    p.setColor(QPalette::Window, ground);
     Picture1->setPalette(p);
     Picture1->setAutoFillBackground(true);
+    // The plain labels take a text colour that reads on that ground, whatever the palette says.
+    UseReadableText(Picture1);
 }
 
 void About::setupLogo() {
@@ -126,8 +137,8 @@ void About::setupLogo() {
         l->setFont(UiFont(13.5, true));
         l->adjustSize();
     }
-    Colour(Label1[1], QColor(0, 0, 255));
-    Colour(Label1[0], QColor(255, 0, 0));
+    Colour(Label1[1], kLinkBlue);
+    Colour(Label1[0], kLogoRed);
 }
 
 void About::setupCredits() {
@@ -170,6 +181,8 @@ void About::setupStatisticsFrame() {
     p.setColor(QPalette::Window, p.color(QPalette::Base));
     frm->setPalette(p);
     frm->setAutoFillBackground(true);
+    // On the window colour, the text colour that goes with it (not the dialog's).
+    UseReadableText(frm, QPalette::Text);
     frm->hide();
 
     auto label = [this](const char* name, const QRect& twips, bool wraps) {
@@ -190,7 +203,8 @@ void About::setupStatisticsFrame() {
         line->setObjectName(QStringLiteral("line%1").arg(y));
         line->setGeometry(TwipsToPx(QRect(0, y, 2880, 15)));
         QPalette lp = line->palette();
-        lp.setColor(QPalette::Window, Qt::black);
+        // Black on the standard white; the frame's text colour, whatever ground it has.
+        lp.setColor(QPalette::Window, frm->palette().color(QPalette::WindowText));
         line->setPalette(lp);
         line->setAutoFillBackground(true);
         line->lower();

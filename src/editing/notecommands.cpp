@@ -67,14 +67,22 @@ void NoteCommands::cmdOk_Click(TextForm& form) {
         form.CloseWindow();
         return;
     }
-    if (!PassesChecks(form)) {
+    if (!PassesChecks(form) || !MayReplaceUnopenedText(form)) {
         return;
+    }
+    // The seal is made before anything is written: a save that cannot lock writes nothing.
+    std::optional<SealedNote> sealed;
+    if (LocksNote(form)) {
+        sealed = SealNote(form);
+        if (!sealed || form.IsClosing()) {
+            return;
+        }
     }
     const int k = SaveTarget(form);
     if (k <= 0) {
         return;
     }
-    StoreNote(form, k);
+    StoreNote(form, k, sealed ? &*sealed : nullptr);
     form.NoteSaved(k);
     form.CloseWindow();
     form.bar().mnuNew->setEnabled(true);

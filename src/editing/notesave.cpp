@@ -85,17 +85,11 @@ void StoreReminder(TextForm& form, int k) {
     store.WriteValue(kNotes, NoteKey(k), form.txt->Text());
 }
 
-void StoreLocked(TextForm& form, int k) {
+void StoreLocked(TextForm& form, int k, const SealedNote& sealed) {
     SettingsStore& store = *form.services().store;
-    const KdfCost cost = form.services().kdf;
-    QString password = form.txtPswd->text();
-    QString text = form.txt->Text();
-    store.WriteValue(kOptions, NoteKey(k), MakeVerifier(password, cost));
-    // Sealed under the password: the store never holds a locked note's text in a form that can
-    // be read without it.
-    store.WriteValue(kNotes, NoteKey(k), SealText(password, text, cost));
-    WipeSecret(password);
-    WipeSecret(text);
+    store.WriteValue(kOptions, NoteKey(k), sealed.verifier);
+    store.WriteValue(kNotes, NoteKey(k), sealed.text);
+    form.SetHoldsSecret(true);
     form.txtPswd->clear();
     form.cnfPswd->clear();
 }
@@ -178,13 +172,47 @@ int SaveTarget(TextForm& form) {
     return k;
 }
 
-void StoreNote(TextForm& form, int k) {
+bool LocksNote(const TextForm& form) {
+    return !form.chkTime->isChecked() && form.chkPswd->isChecked();
+}
+
+std::optional<SealedNote> SealNote(TextForm& form) {
+    const KdfCost cost = form.services().kdf;
+    QString password = form.txtPswd->text();
+    QString text = form.txt->Text();
+    // Sealed under the password: the store never holds a locked note's text in a form that can
+    // be read without it.
+    const auto verifier = MakeVerifier(password, cost);
+    const auto sealed = verifier ? SealText(password, text, cost) : std::nullopt;
+    WipeSecret(password);
+    WipeSecret(text);
+    if (!verifier || !sealed) {
+        form.StopMessage(QStringLiteral("The note cannot be locked now: there is not enough "
+                                        "memory to protect it with its password. Nothing was "
+                                        "saved; the note stays open, so you can try again in "
+                                        "a moment."),
+                         false);
+        return std::nullopt;
+    }
+    return SealedNote{*verifier, *sealed};
+}
+
+bool MayReplaceUnopenedText(TextForm& form) {
+    if (!form.TextUnopened() || form.NoteGone()) {
+        return true;
+    }
+    return form.YesNoQuestion(QStringLiteral("The stored text of this note could not be opened. "
+                                             "Saving replaces it with what this window holds, "
+                                             "and it is lost for good. Save anyway?"));
+}
+
+void StoreNote(TextForm& form, int k, const SealedNote* sealed) {
     SettingsStore& store = *form.services().store;
     EmptyRemindersOf(store, k);
     if (form.chkTime->isChecked()) {
         StoreReminder(form, k);
-    } else if (form.chkPswd->isChecked()) {
-        StoreLocked(form, k);
+    } else if (sealed) {
+        StoreLocked(form, k, *sealed);
     } else {
         store.DeleteKey(kOptions, NoteKey(k));
         store.WriteValue(kNotes, NoteKey(k), form.txt->Text());

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QString>
+
+#include <optional>
+
 class QWidget;
 
 namespace quillet {
@@ -26,8 +30,21 @@ bool PassesChecks(TextForm& form);
 // the key of a new note holds another note by now, a new note at the end of the bar, so nothing
 // typed is lost and no other note is overwritten. 0 when there is no room for one.
 int SaveTarget(TextForm& form);
-// Writes note k from the window (text, reminder record or password verifier) and paints its
-// panel from the store.
-void StoreNote(TextForm& form, int k);
+// A locked note as it is stored, made before anything is written: a save whose verifier or seal
+// could not be made stores nothing at all.
+struct SealedNote {
+    QString verifier;
+    QString text;
+};
+// True when a save of the window locks the note.
+bool LocksNote(const TextForm& form);
+// The window's text sealed under its password. Nothing when the password hash could not run,
+// after telling the user; the window stays open as it was.
+std::optional<SealedNote> SealNote(TextForm& form);
+// A save over a stored text that could not be opened goes ahead only when the user says so.
+bool MayReplaceUnopenedText(TextForm& form);
+// Writes note k from the window (text, reminder record or password verifier; `sealed` when
+// LocksNote) and paints its panel from the store.
+void StoreNote(TextForm& form, int k, const SealedNote* sealed);
 
 } // namespace quillet

@@ -59,6 +59,7 @@ void PasswordPrompt::setupControls() {
     txtKey->setEchoMode(QLineEdit::Password);
     txtKey->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
     txtKey->setMaxLength(kPasswordLength);
+    txtKey->setAccessibleName(QStringLiteral("Password"));
 
     cmd = new QPushButton(QStringLiteral("Ok"), Picture1);
     cmd->setObjectName(QStringLiteral("cmd"));
@@ -78,8 +79,8 @@ void PasswordPrompt::setupControls() {
 }
 
 void PasswordPrompt::PlaceCentred() {
-    const QSize screen = gate_.services().screen->SizeTwips();
-    move(TwipsToPx((screen.width() - kWidth) / 2), TwipsToPx((screen.height() - kHeight) / 2));
+    const QPoint centred = gate_.services().screen->CentredTwips({kWidth, kHeight});
+    move(TwipsToPx(centred.x()), TwipsToPx(centred.y()));
 }
 
 void PasswordPrompt::cmd_Click() {
@@ -88,20 +89,27 @@ void PasswordPrompt::cmd_Click() {
     }
     const int note = CurrentNote;
     const QString lock = gate_.Verifier(note);
+    const Services& s = gate_.services();
     QString entered = txtKey->text();
-    const bool match = CheckPassword(entered, lock);
-    if (match) {
+    const PasswordCheck check = CheckPassword(entered, lock, s.kdf);
+    if (check == PasswordCheck::Matches) {
         gate_.Accepted(note, lock, entered);
     }
     WipeSecret(entered);
-    if (match) {
+    if (check == PasswordCheck::Matches) {
         SetPromptState(PromptStateValue::Accepted);
         Dismiss();
         return;
     }
     Dismiss();
-    const Services& s = gate_.services();
-    s.dialogs->MessageBox(&gate_.bar(), QStringLiteral("The entered password isn't valid!"),
+    // A check that could not run says nothing about the password: the user must not be told it
+    // was wrong. Either way a fresh prompt follows.
+    s.dialogs->MessageBox(&gate_.bar(),
+                          check == PasswordCheck::CouldNotCheck
+                              ? QStringLiteral("The password cannot be checked now: there is not "
+                                               "enough memory to test it. Please try again in a "
+                                               "moment.")
+                              : QStringLiteral("The entered password isn't valid!"),
                           Dialogs::Icon::Stop, Dialogs::Buttons::Ok);
     SetPromptState(PromptStateValue::Rejected);
 }

@@ -4,6 +4,7 @@
 #include "editing/notecommands.h"
 #include "editing/passwordgate.h"
 #include "editing/textform.h"
+#include "platform/dialogs.h"
 #include "store/notekeys.h"
 #include "store/secrets.h"
 #include "store/settingsstore.h"
@@ -32,28 +33,50 @@ std::optional<QString> StoredValue(const SettingsStore& s, const QString& sectio
     return b == second ? std::nullopt : std::optional<QString>(b);
 }
 
+// What the read view shows of a locked note whose stored text will not open: never its
+// ciphertext, never an empty note that looks like the real one.
+const QString kUnopenedRead = QStringLiteral(
+    "The text of this note cannot be opened: what is stored for it is damaged or was changed "
+    "outside Quillet. It is kept as it is; only Delete removes it, or a new text saved with "
+    "Edit replaces it.");
+const QString kUnopenedEdit = QStringLiteral(
+    "The text of this note cannot be opened: what is stored for it is damaged or was changed "
+    "outside Quillet. It is kept as it is. The editor opens empty; only saving a new text "
+    "replaces the one that cannot be opened.");
+const QString kCannotOpenNow = QStringLiteral(
+    "The note cannot be opened now: there is not enough memory to unlock it. Please try again "
+    "in a moment.");
+
 } // namespace
 
 ReadEditCommands::ReadEditCommands(Main& bar, PasswordGate& gate, NoteCommands& notes,
                                    QObject* parent)
     : QObject(parent), bar_(bar), gate_(gate), notes_(notes) {}
 
-QString ReadEditCommands::LoadText(const NoteGrant& grant) const {
+OpenedText ReadEditCommands::LoadText(const NoteGrant& grant) const {
+    using Status = OpenedText::Status;
     const auto stored = StoredValue(*bar_.services().store, kNotes, NoteKey(grant.Note()));
     if (!grant.Locked()) {
-        return stored.value_or(QStringLiteral("Not found!"));
+        return {Status::Opened, stored.value_or(QStringLiteral("Not found!"))};
     }
     if (!stored) {
-        return {};
+        return {Status::Opened, QString()};
     }
     // A text put under a lock by hand was never sealed: it is shown as it stands, and the next
-    // save seals it. A sealed text that does not open (damaged) shows nothing rather than
-    // its ciphertext.
+    // save seals it.
     if (!IsSealed(*stored)) {
-        return *stored;
+        return {Status::Opened, *stored};
     }
-    auto opened = OpenText(grant.Password(), *stored);
-    return opened ? std::move(*opened) : QString();
+    return OpenText(grant.Password(), *stored, bar_.services().kdf);
+}
+
+bool ReadEditCommands::CanShow(const OpenedText& loaded) const {
+    if (loaded.status != OpenedText::Status::CouldNotOpen) {
+        return true;
+    }
+    bar_.services().dialogs->MessageBox(&bar_, kCannotOpenNow, Dialogs::Icon::Stop,
+                                        Dialogs::Buttons::Ok);
+    return false;
 }
 
 NoteGrant ReadEditCommands::PassGate() {
@@ -73,9 +96,14 @@ void ReadEditCommands::mnuRead_Click() {
     if (!grant) {
         return;
     }
-    QString text = LoadText(grant);
-    notes_.SharedEditor().SetUpReadView(text);
-    WipeSecret(text);
+    OpenedText loaded = LoadText(grant);
+    if (!CanShow(loaded)) {
+        return;
+    }
+    TextForm& form = notes_.SharedEditor();
+    form.SetUpReadView(loaded.Opened() ? loaded.text : kUnopenedRead);
+    form.SetHoldsSecret(grant.Locked());
+    WipeSecret(loaded.text);
 }
 
 void ReadEditCommands::mnuEdit_Click() {
@@ -83,10 +111,15 @@ void ReadEditCommands::mnuEdit_Click() {
     if (!grant) {
         return;
     }
-    QString text = LoadText(grant);
+    OpenedText loaded = LoadText(grant);
+    if (!CanShow(loaded)) {
+        return;
+    }
     TextForm& form = notes_.SharedEditor();
-    form.SetUpEditView(grant.Note(), text);
-    WipeSecret(text);
+    form.SetUpEditView(grant.Note(), loaded.text);
+    form.SetTextUnopened(!loaded.Opened());
+    form.SetHoldsSecret(grant.Locked());
+    WipeSecret(loaded.text);
     if (grant.Locked()) {
         // Saving a locked note asks for its password twice again: both boxes stay empty.
         form.chkPswd->setChecked(true);
@@ -94,6 +127,11 @@ void ReadEditCommands::mnuEdit_Click() {
         form.cnfPswd->setEnabled(true);
     }
     PutBackReminder(form, grant.Note());
+    if (form.TextUnopened()) {
+        // Told at once, so the empty text is never taken for the note's. The window follows its
+        // note whatever happens on the bar while the message is open.
+        form.StopMessage(kUnopenedEdit, false);
+    }
 }
 
 void ReadEditCommands::PutBackReminder(TextForm& form, int note) const {

@@ -4,6 +4,7 @@
 #include "bar/notenumbers.h"
 #include "editing/notecommands.h"
 #include "editing/notetextbox.h"
+#include "platform/datetime.h"
 #include "platform/dialogs.h"
 #include "platform/screen.h"
 #include "platform/stacking.h"
@@ -14,8 +15,10 @@
 #include "store/settingsstore.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -49,7 +52,9 @@ TextForm::TextForm(Main& bar) : QWidget(nullptr), bar_(bar) {
     followNotes();
 }
 
-TextForm::~TextForm() = default;
+TextForm::~TextForm() {
+    ForgetSecret();
+}
 
 const Services& TextForm::services() const {
     return bar_.services();
@@ -65,10 +70,9 @@ void TextForm::setupWindow() {
 
     client_ = new QWidget(this);
     client_->setObjectName(Name("client"));
-    const QSize screen = services().screen->SizeTwips();
     const int width = kClientWidth + 2 * kFrame;
     const int height = kClientHeight + 2 * kFrame;
-    outer_ = QRect((screen.width() - width) / 2, (screen.height() - height) / 2, width, height);
+    outer_ = QRect(services().screen->CentredTwips({width, height}), QSize(width, height));
     SetOuterHeight(height);
     MoveTo(outer_.x(), outer_.y());
     // Taskbars read this when the window is first mapped.
@@ -92,6 +96,7 @@ void TextForm::setupControls() {
     txt->setObjectName(Name("txt"));
     txt->setFont(QFont(QStringLiteral("Arial"), 9, QFont::Bold));
     Place(txt, {120, 240, 3675, 1455});
+    txt->setAccessibleName(QStringLiteral("Note text"));
 
     setupFields();
     setupButtons();
@@ -103,8 +108,18 @@ void TextForm::setupFields() {
     Place(chkTime, {120, 1800, 1935, 255});
     txtTime = MakeField("txtTime", kTimePlaceholder, {1920, 1800, 1065, 285});
     txtDate = MakeField("txtDate", kDatePlaceholder, {3000, 1800, 800, 285});
-    txtTime->setAlignment(Qt::AlignCenter);
-    txtDate->setAlignment(Qt::AlignCenter);
+    for (QLineEdit* moment : {txtTime, txtDate}) {
+        moment->setAlignment(Qt::AlignCenter);
+        // The same letters at nine tenths of their width: a date and a time side by side fit
+        // beside the caption in every locale.
+        QFont narrow = moment->font();
+        narrow.setStretch(90);
+        moment->setFont(narrow);
+    }
+    FitReminderRow();
+    // Screen readers name the fields; the captions beside them name their check boxes.
+    txtTime->setAccessibleName(QStringLiteral("Reminder time"));
+    txtDate->setAccessibleName(QStringLiteral("Reminder date"));
 
     chkPswd = new QCheckBox(QStringLiteral("Open only with Password:"), client_);
     chkPswd->setObjectName(Name("chkPswd"));
@@ -117,7 +132,12 @@ void TextForm::setupFields() {
     lbl->setObjectName(Name("lbl"));
     PlaceLabel(lbl, 910, 2520);
     lbl->setEnabled(false);
-    cnfPswd = MakeField("cnfPswd", QString(), {2430, 2520, 1395, 285});
+    // Designed at 2430, which would reach past the separator and the text box: under the
+    // password field instead.
+    cnfPswd = MakeField("cnfPswd", QString(), {2400, 2520, 1395, 285});
+    txtPswd->setAccessibleName(QStringLiteral("Password"));
+    cnfPswd->setAccessibleName(QStringLiteral("Confirm Password"));
+    lbl->setBuddy(cnfPswd);
 
     for (QLineEdit* secret : {txtPswd, cnfPswd}) {
         // The limit holds for pasting as well as typing.
@@ -125,6 +145,33 @@ void TextForm::setupFields() {
         secret->setEchoMode(QLineEdit::Password);
         secret->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
     }
+}
+
+void TextForm::FitReminderRow() {
+    // Designed at 1920 (1065 wide) and 3000 (800 wide) for a narrower font: in ours the caption
+    // ends at 1920, and 12/22/2026 would show as 2/22/2026. The row starts three pixels after
+    // the caption and ends with the text box above; the two fields share it by what this
+    // locale writes into them at its widest.
+    const DateTimeTexts& dates = *services().dates;
+    const QFontMetrics fm(txtTime->font());
+    int time = fm.horizontalAdvance(kTimePlaceholder);
+    int date = 0;
+    for (int month = 1; month <= 12; ++month) {
+        date = qMax(date, fm.horizontalAdvance(dates.ShortDate(QDate(2026, month, 28))));
+        for (const int hour : {0, 10, 12, 22, 23}) {
+            time = qMax(time, fm.horizontalAdvance(dates.TimeText(QTime(hour, 58, 58))));
+        }
+    }
+    // A line edit keeps its frame, two pixels each side and a pixel for the cursor.
+    constexpr int kAround = 2 * 1 + 2 * 2 + 1;
+    const int left = TwipsToPx(1965);
+    const int right = TwipsToPx(3795);
+    const int gap = 1;
+    const int spare = qMax(0, right - left - gap - (time + kAround) - (date + kAround));
+    const int timeWidth = time + kAround + spare / 2;
+    Place(txtTime, {1965, 1800, PxToTwips(timeWidth), 285});
+    const int dateLeft = left + timeWidth + gap;
+    Place(txtDate, {PxToTwips(dateLeft), 1800, PxToTwips(right - dateLeft), 285});
 }
 
 QLineEdit* TextForm::MakeField(const char* name, const QString& text, const QRect& twips) {
@@ -149,12 +196,14 @@ void TextForm::setupButtons() {
         return l;
     };
     Line1 = line("Line1", palette().color(QPalette::Dark), 2880);
-    Line2 = line("Line2", Qt::white, 2900);
+    // The light half of the etched separator: white in the standard palette, and no hard white
+    // line across a dark one.
+    Line2 = line("Line2", palette().color(QPalette::Light), 2900);
 
     cmdOk = new QPushButton(QStringLiteral("Ok"), client_);
     cmdOk->setObjectName(Name("cmdOk"));
     Place(cmdOk, {360, 3000, 1455, 375});
-    cmdOk->setDefault(true);
+    SetOkDefault(true);
     cmdCan = new QPushButton(QStringLiteral("Cancel"), client_);
     cmdCan->setObjectName(Name("cmdCan"));
     Place(cmdCan, {2040, 3000, 1455, 375});
@@ -206,8 +255,9 @@ void TextForm::MoveTo(int leftTwips, int topTwips) {
     move(TwipsToPx(leftTwips), TwipsToPx(topTwips));
 }
 
-bool TextForm::OkIsDefault() const {
-    return cmdOk->isDefault();
+void TextForm::SetOkDefault(bool on) {
+    okIsDefault_ = on;
+    cmdOk->setDefault(on);
 }
 
 NotePanel* TextForm::PendingPanel() const {
@@ -236,6 +286,7 @@ void TextForm::NoteSaved(int note) {
     note_ = note;
     newNote_ = false;
     gone_ = false;
+    textUnopened_ = false;
 }
 
 void TextForm::followNotes() {
@@ -266,15 +317,50 @@ bool TextForm::StopMessage(const QString& text, bool barToo) {
     return true;
 }
 
+bool TextForm::YesNoQuestion(const QString& text) {
+    WindowStacking& stacking = *services().stacking;
+    stacking.SetTopmost(this, false);
+    ++busy_;
+    const Dialogs::Answer answer = services().dialogs->MessageBox(
+        this, text, Dialogs::Icon::Question, Dialogs::Buttons::YesNo);
+    --busy_;
+    if (closing_) {
+        DestroyWhenIdle();
+        return false;
+    }
+    stacking.SetTopmost(this, true);
+    return answer == Dialogs::Answer::Yes;
+}
+
 void TextForm::CloseWindow() {
     if (closing_) {
         return;
     }
     closing_ = true;
     dragging_ = false;
+    ForgetSecret();
     close();
     emit closed();
     DestroyWhenIdle();
+}
+
+void TextForm::ForgetSecret() {
+    if (!holdsSecret_) {
+        return;
+    }
+    holdsSecret_ = false;
+    // Text selected here is offered to every program on the desktop as the primary selection,
+    // and stays offered after the window is gone. A copy the user made on purpose (Ctrl+C) is
+    // theirs and stays.
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (clipboard->supportsSelection() && clipboard->ownsSelection()) {
+        const QString selected = clipboard->text(QClipboard::Selection);
+        if (!selected.isEmpty() && txt->toPlainText().contains(selected)) {
+            clipboard->clear(QClipboard::Selection);
+        }
+    }
+    // The document goes now rather than when the window is destroyed; freed memory is wiped.
+    txt->clear();
 }
 
 void TextForm::DestroyWhenIdle() {
@@ -302,7 +388,7 @@ void TextForm::closeEvent(QCloseEvent* event) {
 void TextForm::keyPressEvent(QKeyEvent* event) {
     const int key = event->key();
     const bool usable = cmdOk->isVisible() && cmdOk->isEnabled();
-    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && cmdOk->isDefault() && usable) {
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && okIsDefault_ && usable) {
         cmdOk->click();
         return;
     }

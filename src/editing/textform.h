@@ -57,6 +57,9 @@ public:
     // again, and so is the bar when `barToo` and the bar is meant to stay on top. False when the
     // window was closed meanwhile.
     bool StopMessage(const QString& text, bool barToo);
+    // A question with Yes and No (No the default), shown the same way. True only for Yes, and
+    // only while the window is still open.
+    bool YesNoQuestion(const QString& text);
 
     // --- The note this window writes to. It follows the note when a delete renumbers it and
     // knows when the note itself was deleted, whatever panel was clicked meanwhile.
@@ -73,9 +76,16 @@ public:
     int MovedEmptyNewNote() const;
     // A save has written the note: it is no longer new.
     void NoteSaved(int note);
+    // The edit view of a note whose stored text cannot be opened: the window shows nothing of
+    // it, and a save writes over it only once the user agreed.
+    void SetTextUnopened(bool unopened) { textUnopened_ = unopened; }
+    bool TextUnopened() const { return textUnopened_; }
+    // The window shows the opened text of a locked note: when it closes, nothing of that text
+    // may outlive it, not even the selection the desktop offers to other programs.
+    void SetHoldsSecret(bool holds) { holdsSecret_ = holds; }
 
     // Enter presses cmdOk when it is the default button, Esc when it is the cancel button.
-    bool OkIsDefault() const;
+    bool OkIsDefault() const { return okIsDefault_; }
     bool OkIsCancel() const { return okIsCancel_; }
 
     // Closes the window and destroys it once no handler of it is running any more.
@@ -116,6 +126,7 @@ private:
     void setupWindow();
     void setupControls();
     void setupFields();
+    void FitReminderRow();
     void setupButtons();
     void setupTabOrder();
     void wireHandlers();
@@ -124,6 +135,9 @@ private:
     QLineEdit* MakeField(const char* name, const QString& text, const QRect& twips);
     void Place(QWidget* control, const QRect& twips);
     void PlaceLabel(QLabel* label, int left, int top);
+    // The view's choice of Enter for cmdOk. The button's own default flag is not it: a push
+    // button outside a dialog drops that flag whenever the focus leaves it.
+    void SetOkDefault(bool on);
     void SetOuterHeight(int twips);
     void MoveTo(int leftTwips, int topTwips);
     void ShowModeless(QWidget* focus);
@@ -131,6 +145,8 @@ private:
     // as Cancel does, so no empty panel is left behind and New comes back.
     void GiveUpNewNote();
     void SetReadOnlyLook();
+    // Moves a window that would open exactly over another note window aside until it is clear.
+    void StepClearOfOtherWindows();
     void HideReminderAndPasswordRows();
     void EnterAsTab(QLineEdit* field);
     void txtTime_KeyPress(QKeyEvent* event);
@@ -139,10 +155,12 @@ private:
     void cnfPswd_KeyPress(QKeyEvent* event);
     bool p_Event(QEvent* event);
     void DestroyWhenIdle();
+    void ForgetSecret();
 
     Main& bar_;
     QWidget* client_ = nullptr;
     QRect outer_;
+    bool okIsDefault_ = true;
     bool okIsCancel_ = false;
 
     // Drag state: on while a button is held on the background; the grab point in client twips.
@@ -153,6 +171,8 @@ private:
     int note_ = 0;
     bool newNote_ = false;
     bool gone_ = false;
+    bool textUnopened_ = false;
+    bool holdsSecret_ = false;
 
     int busy_ = 0;
     bool closing_ = false;

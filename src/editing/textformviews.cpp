@@ -4,13 +4,18 @@
 #include "bar/main.h"
 #include "editing/notetextbox.h"
 #include "platform/clock.h"
+#include "platform/contrast.h"
+#include "platform/screen.h"
 #include "platform/stacking.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+
+#include <cstdlib>
 
 namespace quillet {
 
@@ -28,7 +33,7 @@ void TextForm::SetUpNewNoteView(int newPanel) {
     newNote_ = true;
     gone_ = false;
 
-    cmdOk->setDefault(false);
+    SetOkDefault(false);
     cmdOk->setText(QStringLiteral("Ok"));
     Label1->setText(QStringLiteral("Enter the text, please!"));
     Label1->adjustSize();
@@ -48,7 +53,7 @@ void TextForm::SetUpEditView(int note, const QString& text) {
     gone_ = note <= 0;
 
     txt->SetText(text);
-    cmdOk->setDefault(false);
+    SetOkDefault(false);
     cmdOk->setText(QStringLiteral("Save"));
     cmdCan->show();
     Label1->setText(QStringLiteral("Edit the note..."));
@@ -71,7 +76,7 @@ void TextForm::SetUpReadView(const QString& text) {
     txt->SetText(text);
     cmdOk->setText(QStringLiteral("Close"));
     okIsCancel_ = true;
-    cmdOk->setDefault(true);
+    SetOkDefault(true);
     Place(cmdOk, {1200, 1800, 1455, 375});
     Label1->setText(QString());
     Label1->adjustSize();
@@ -90,7 +95,7 @@ void TextForm::SetUpReminderView(const QString& text) {
 
     cmdOk->setText(QStringLiteral("Close"));
     okIsCancel_ = true;
-    cmdOk->setDefault(true);
+    SetOkDefault(true);
     const QDateTime now = services().clock->Now();
     Label1->setText(QStringLiteral("Today is: ") + services().dates->ShortDate(now.date()) +
                     QStringLiteral(", ") + services().dates->TimeText(now.time()));
@@ -99,6 +104,11 @@ void TextForm::SetUpReminderView(const QString& text) {
     Label1->setFont(bold);
     QPalette pal = Label1->palette();
     pal.setColor(QPalette::WindowText, kReminderHeading);
+    // The heading's red is fixed; on a window too dark for it, it gets a ground it reads on.
+    if (ContrastRatio(kReminderHeading, pal.color(QPalette::Window)) < 3.0) {
+        pal.setColor(QPalette::Window, Qt::white);
+        Label1->setAutoFillBackground(true);
+    }
     Label1->setPalette(pal);
     Label1->adjustSize();
     Place(cmdOk, {1200, 1800, 1455, 375});
@@ -106,6 +116,7 @@ void TextForm::SetUpReminderView(const QString& text) {
     SetOuterHeight(kReminderHeight);
     SetReadOnlyLook();
     HideReminderAndPasswordRows();
+    StepClearOfOtherWindows();
     ShowModeless(cmdOk);
     services().stacking->SetTopmost(this, true);
     txt->SetText(text);
@@ -120,6 +131,40 @@ void TextForm::GiveUpNewNote() {
     }
     newNote_ = false;
     bar_.mnuNew->setEnabled(true);
+}
+
+void TextForm::StepClearOfOtherWindows() {
+    // Reminders that fire together, or while the editor is open, are all placed in the centre;
+    // each later one steps down and right by a heading's height, so every one is seen.
+    constexpr int kStep = 360;
+    auto taken = [this](QPoint at) {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            const auto* other = qobject_cast<const TextForm*>(w);
+            if (!other || other == this || !other->isVisible() || other->IsClosing()) {
+                continue;
+            }
+            const QPoint d = other->GeometryTwips().topLeft() - at;
+            if (std::abs(d.x()) < kStep && std::abs(d.y()) < kStep) {
+                return true;
+            }
+        }
+        return false;
+    };
+    const QRect area = services().screen->AreaTwips();
+    const QPoint start = GeometryTwips().topLeft();
+    QPoint at = start;
+    // A cascade that reaches the edge of the work area starts again near its top-left corner.
+    for (int step = 1, wraps = 0; taken(at) && step < 256; ++step) {
+        at += QPoint(kStep, kStep);
+        if (at.x() + outer_.width() > area.x() + area.width() ||
+            at.y() + outer_.height() > area.y() + area.height()) {
+            ++wraps;
+            at = area.topLeft() + QPoint(wraps * kStep / 3, 0);
+        }
+    }
+    if (at != start) {
+        MoveTo(at.x(), at.y());
+    }
 }
 
 void TextForm::SetReadOnlyLook() {

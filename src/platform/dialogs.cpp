@@ -1,23 +1,75 @@
 #include "platform/dialogs.h"
 
+#include "platform/screen.h"
+
 #include <QColorDialog>
+#include <QEvent>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QStringList>
+#include <QWindow>
 
 namespace quillet {
 
 namespace {
 const QString kTitle = QStringLiteral("Quillet v1.0");
+
+// The frame the window manager gives the program's framed windows, to centre a box with its
+// frame before it has one of its own.
+QMargins FrameOfOthers(const QWindow* except) {
+    for (const QWindow* w : QGuiApplication::topLevelWindows()) {
+        if (w != except && w->isVisible() && !w->frameMargins().isNull()) {
+            return w->frameMargins();
+        }
+    }
+    return {};
+}
+
+// Puts a box in the middle of the work area just before it is mapped: by then it has its final
+// size, and the window manager takes a place given before mapping as it is.
+class CentreWhenShown final : public QObject {
+public:
+    explicit CentreWhenShown(QWidget* box) : QObject(box), box_(box) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show) {
+            const QRect area = PrimaryWorkArea();
+            const QMargins m = FrameOfOthers(qobject_cast<QWindow*>(watched));
+            const QSize outer = box_->size().grownBy(m);
+            // A window never mapped is placed by its inside: the frame goes round it.
+            box_->move(area.x() + (area.width() - outer.width()) / 2 + m.left(),
+                       area.y() + (area.height() - outer.height()) / 2 + m.top());
+        }
+        return false;
+    }
+
+private:
+    QWidget* box_;
+};
+} // namespace
+
+void CentreOnWorkArea(QWidget& box) {
+    box.winId();
+    if (QWindow* handle = box.windowHandle()) {
+        handle->installEventFilter(new CentreWhenShown(&box));
+    }
 }
 
 Dialogs::Answer SystemDialogs::MessageBox(QWidget* parent, const QString& text, Icon icon,
                                           Buttons buttons) {
     QMessageBox box(icon == Icon::Stop ? QMessageBox::Critical : QMessageBox::Question, kTitle,
                     text, QMessageBox::NoButton, parent);
+    QPushButton* exitAnyway = nullptr;
     if (buttons == Buttons::Ok) {
         box.setStandardButtons(QMessageBox::Ok);
         box.setDefaultButton(QMessageBox::Ok);
+    } else if (buttons == Buttons::RetryOrExit) {
+        QPushButton* retry = box.addButton(QStringLiteral("Retry"), QMessageBox::AcceptRole);
+        exitAnyway = box.addButton(QStringLiteral("Exit Anyway"), QMessageBox::DestructiveRole);
+        box.setDefaultButton(retry);
+        box.setEscapeButton(retry);
     } else {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
         box.setDefaultButton(QMessageBox::No);
@@ -25,9 +77,14 @@ Dialogs::Answer SystemDialogs::MessageBox(QWidget* parent, const QString& text, 
     }
     // Above the bar and the editor, which may both stay on top.
     box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    // In the middle of the screen, as the desktop's own boxes are, not over the bar at its edge.
+    CentreOnWorkArea(box);
     const int result = box.exec();
     if (buttons == Buttons::Ok) {
         return Answer::Ok;
+    }
+    if (buttons == Buttons::RetryOrExit) {
+        return box.clickedButton() == exitAnyway ? Answer::ExitAnyway : Answer::Retry;
     }
     return result == QMessageBox::Yes ? Answer::Yes : Answer::No;
 }

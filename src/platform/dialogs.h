@@ -14,16 +14,20 @@ namespace quillet {
 class Dialogs {
 public:
     enum class Icon { Stop, Question };
-    enum class Buttons { Ok, YesNo };
-    enum class Answer { Ok, Yes, No };
+    enum class Buttons { Ok, YesNo, RetryOrExit };
+    enum class Answer { Ok, Yes, No, Retry, ExitAnyway };
 
     virtual ~Dialogs() = default;
-    // With YesNo, No is the default button.
+    // With YesNo, No is the default button. RetryOrExit offers "Retry" (the default, and what
+    // Esc answers: nothing is given up by a key pressed in haste) and "Exit Anyway".
     virtual Answer MessageBox(QWidget* parent, const QString& text, Icon icon, Buttons buttons) = 0;
     virtual std::optional<QColor> ChooseColor(QWidget* parent, const QColor& initial) = 0;
     // `filter` is "Description|pattern; pattern" pairs; an empty result means cancelled.
     virtual QString ChooseOpenFile(QWidget* parent, const QString& filter) = 0;
 };
+
+// Shows a dialog in the middle of the primary monitor's work area rather than over its parent.
+void CentreOnWorkArea(QWidget& dialog);
 
 class SystemDialogs final : public Dialogs {
 public:

@@ -13,7 +13,7 @@ namespace quillet {
 namespace {
 
 bool IsWantedFormat(const QByteArray& format) {
-    return format == "bmp" || format == "jpeg" || format == "gif";
+    return format == "bmp" || format == "jpeg" || format == "gif" || format == "png";
 }
 
 bool WithinLimits(const QSize& size) {

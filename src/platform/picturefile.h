@@ -8,10 +8,10 @@
 
 namespace quillet {
 
-// Picture files named by the user (wallpapers) are outside input. Only BMP, JPEG and GIF
-// pictures in regular files are read, and only when the file and the picture its header
-// announces stay within these bounds, so that no file can make the program take unbounded
-// memory or time.
+// Picture files named by the user (wallpapers) are outside input. Only BMP, JPEG, GIF and PNG
+// pictures in regular files are read, recognised by their content, not their names, and only when
+// the file and the picture its header announces stay within these bounds, so that no file can make
+// the program take unbounded memory or time.
 namespace PictureLimits {
 inline constexpr qint64 kMaxFileBytes = 128LL * 1024 * 1024;
 inline constexpr int kMaxSide = 16384;
@@ -19,7 +19,7 @@ inline constexpr qint64 kMaxPixels = 32LL * 1024 * 1024; // 128 MB at four bytes
 } // namespace PictureLimits
 
 // The picture in the file; nothing when it is missing, not a regular file, too large, not one
-// of the three formats, or cannot be decoded.
+// of the four formats, or cannot be decoded.
 std::optional<QImage> ReadPictureFile(const QString& path);
 
 // Part of a picture file: the pixels of its top-left corner up to a given size, and the size of

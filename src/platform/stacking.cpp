@@ -66,9 +66,29 @@ void AssertSkipTaskbar(xcb_connection_t* c, xcb_window_t root, xcb_window_t id) 
     xcb_flush(c);
 }
 
-} // namespace
+// Asks for the window on every workspace: the property counts before the window manager manages
+// the window, the client message once it does.
+void AssertAllDesktops(xcb_connection_t* c, xcb_window_t root, xcb_window_t id) {
+    const xcb_atom_t desktop = Atom(c, "_NET_WM_DESKTOP");
+    const uint32_t all = 0xFFFFFFFFu;
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, desktop, XCB_ATOM_CARDINAL, 32, 1, &all);
+    xcb_client_message_event_t event{};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = id;
+    event.type = desktop;
+    event.data.data32[0] = all;
+    event.data.data32[1] = 1; // from an application
+    xcb_send_event(c, 0, root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   reinterpret_cast<const char*>(&event));
+    xcb_flush(c);
+}
 
-void SetSkipTaskbar(QWidget* window) {
+using Assertion = void (*)(xcb_connection_t*, xcb_window_t, xcb_window_t);
+
+// Asks now and at every later show, on the native window of the moment.
+void AssertAtEveryShow(QWidget* window, Assertion assertion) {
     auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     // The offscreen platform answers for X11 too, without a connection.
     xcb_connection_t* c = x11 ? x11->connection() : nullptr;
@@ -85,7 +105,7 @@ void SetSkipTaskbar(QWidget* window) {
     // The window manager forgets the states when the window is hidden, and Qt makes a new native
     // window at the next show after the stays-on-top flag changed: ask again at every show, on
     // the native window of the moment (the widget's own winId() is not told of a new one).
-    auto ask = [c, root, handle] { AssertSkipTaskbar(c, root, xcb_window_t(handle->winId())); };
+    auto ask = [c, root, handle, assertion] { assertion(c, root, xcb_window_t(handle->winId())); };
     ask();
     // visibleChanged comes before the native window is made and mapped: ask right after.
     QObject::connect(handle, &QWindow::visibleChanged, handle, [handle, ask](bool visible) {
@@ -93,6 +113,16 @@ void SetSkipTaskbar(QWidget* window) {
             QTimer::singleShot(0, handle, ask);
         }
     });
+}
+
+} // namespace
+
+void SetOnAllDesktops(QWidget* window) {
+    AssertAtEveryShow(window, &AssertAllDesktops);
+}
+
+void SetSkipTaskbar(QWidget* window) {
+    AssertAtEveryShow(window, &AssertSkipTaskbar);
 }
 
 } // namespace quillet

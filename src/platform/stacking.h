@@ -22,4 +22,9 @@ public:
 // window managers read the state only when the window is mapped. Does nothing off X11.
 void SetSkipTaskbar(QWidget* window);
 
+// Puts a window on every workspace (_NET_WM_DESKTOP 0xFFFFFFFF): a notes bar belongs wherever the
+// user works. Asked again at every show, as window managers forget it when the window is hidden.
+// Does nothing off X11.
+void SetOnAllDesktops(QWidget* window);
+
 } // namespace quillet

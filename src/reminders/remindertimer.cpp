@@ -431,7 +431,12 @@ bool ReminderTimer::Fire(int k) {
     }
     bool isNumber = false;
     const int n = key.toInt(&isNumber);
-    show_(isNumber ? n : 0, text);
+    // A reminder pops up by itself, with nobody there to give a password: a locked note shows
+    // that it is locked, never its text nor its sealed form.
+    const bool locked = !store.ReadValue(kOptions, key).isEmpty();
+    show_(isNumber ? n : 0,
+          locked ? QStringLiteral("This note is locked. Read it from the bar with its password.")
+                 : text);
     const bool removed = Remove(k);
     if (isNumber) {
         // The panel shows the reminder style while another record still names its note.

@@ -130,19 +130,23 @@ QString IniFile::EncodeValue(const QString& value) {
     return out;
 }
 
-std::optional<IniData> IniFile::Parse(const QByteArray& bytes, IniParseError* error) {
-    auto fail = [error](int line, const char* reason) -> std::optional<IniData> {
+namespace {
+
+// Walks the lines of a file, telling `onSection` each header and `onEntry` each key and value.
+// Nothing when a line cannot be read; `error` then says which and why.
+template <typename OnSection, typename OnEntry>
+bool Walk(const QByteArray& bytes, IniParseError* error, OnSection onSection, OnEntry onEntry) {
+    auto fail = [error](int line, const char* reason) {
         if (error) {
             *error = {line, QString::fromLatin1(reason)};
         }
-        return std::nullopt;
+        return false;
     };
     QStringDecoder decoder(QStringDecoder::Utf8);
     const QString text = decoder.decode(bytes);
     if (decoder.hasError()) {
         return fail(0, "the file is not UTF-8 text");
     }
-    IniData data;
     QString section;
     bool inSection = false;
     int lineNo = 0;
@@ -161,7 +165,7 @@ std::optional<IniData> IniFile::Parse(const QByteArray& bytes, IniParseError* er
                 return fail(lineNo, "a section header is malformed");
             }
             section = trimmed.mid(1, trimmed.size() - 2).toString();
-            data[section];
+            onSection(section);
             inSection = true;
             continue;
         }
@@ -183,12 +187,63 @@ std::optional<IniData> IniFile::Parse(const QByteArray& bytes, IniParseError* er
             if (!decoded) {
                 return fail(lineNo, "a quoted value is malformed");
             }
-            data[section][key.toString()] = *decoded;
+            onEntry(section, key.toString(), *decoded, lineNo);
         } else {
-            data[section][key.toString()] = value.trimmed().toString();
+            onEntry(section, key.toString(), value.trimmed().toString(), lineNo);
         }
     }
+    return true;
+}
+
+} // namespace
+
+std::optional<IniData> IniFile::Parse(const QByteArray& bytes, IniParseError* error) {
+    IniData data;
+    const bool ok = Walk(
+        bytes, error, [&data](const QString& section) { data[section]; },
+        [&data](const QString& section, QString key, QString value, int) {
+            data[section][std::move(key)] = std::move(value);
+        });
+    if (!ok) {
+        return std::nullopt;
+    }
     return data;
+}
+
+std::optional<IniEntries> IniFile::ParseEntries(const QByteArray& bytes, IniParseError* error) {
+    IniEntries entries;
+    const bool ok = Walk(
+        bytes, error, [](const QString&) {},
+        [&entries](const QString& section, QString key, QString value, int line) {
+            entries.append({section, std::move(key), std::move(value), line});
+        });
+    if (!ok) {
+        return std::nullopt;
+    }
+    return entries;
+}
+
+IniData IniFile::ToData(const IniEntries& entries) {
+    IniData data;
+    for (const IniEntry& e : entries) {
+        data[e.section][e.key] = e.value;
+    }
+    return data;
+}
+
+IniEntries IniFile::ToEntries(const IniData& data) {
+    IniEntries entries;
+    QStringList sections = data.keys();
+    sections.sort();
+    for (const QString& name : sections) {
+        const IniSection& section = data[name];
+        QStringList keys = section.keys();
+        keys.sort();
+        for (const QString& key : keys) {
+            entries.append({name, key, section[key], 0});
+        }
+    }
+    return entries;
 }
 
 QByteArray IniFile::Serialize(const IniData& data, IniKeyOrder* order) {

@@ -23,6 +23,16 @@ struct IniParseError {
     QString reason;
 };
 
+// One "key=value" line of a file, where the file put it. A file may hold a key twice; the
+// entries keep both, so nothing a reader would drop goes unseen.
+struct IniEntry {
+    QString section;
+    QString key;
+    QString value;
+    int line = 0;
+};
+using IniEntries = QList<IniEntry>;
+
 // The file format is a plain INI file that a user may open in an editor. Values are written
 // quoted with C-like escapes when they need it (line breaks, surrounding blanks, quotes); an
 // unquoted value is taken verbatim up to the end of the line, so "24.12.1999 18:30:00, 003" typed
@@ -30,8 +40,16 @@ struct IniParseError {
 class IniFile final {
 public:
     static std::optional<IniData> Parse(const QByteArray& bytes, IniParseError* error = nullptr);
+    // Every entry in file order, duplicates included.
+    static std::optional<IniEntries> ParseEntries(const QByteArray& bytes,
+                                                  IniParseError* error = nullptr);
+    // A later entry of a key replaces an earlier one, as Parse reads a file.
+    static IniData ToData(const IniEntries& entries);
+    // Sections and keys in the order Serialize writes them.
+    static IniEntries ToEntries(const IniData& data);
     // With `order`, each section's keys are taken from it when it holds them all, and put
-    // there when it holds none; the writer removes a section's entry when keys come or go.
+    // there when it holds none; the writer mends or removes a section's entry when keys come
+    // or go.
     static QByteArray Serialize(const IniData& data, IniKeyOrder* order = nullptr);
     static QString EncodeValue(const QString& value);
 };

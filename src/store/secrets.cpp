@@ -19,6 +19,10 @@ QByteArray Utf8(const QString& s) {
     return s.toUtf8();
 }
 
+bool Affordable(size_t mem, const KdfCost& cost) {
+    return cost.memAvailable == 0 || mem <= cost.memAvailable;
+}
+
 struct Key {
     unsigned char bytes[crypto_aead_xchacha20poly1305_ietf_KEYBYTES];
     Key() = default;
@@ -27,7 +31,12 @@ struct Key {
     ~Key() { sodium_memzero(bytes, sizeof bytes); }
 };
 
-bool DeriveKey(Key& key, const QString& password, const QByteArray& salt, quint64 ops, size_t mem) {
+// False when the hash could not run: no memory for it (or more than `cost` allows).
+bool DeriveKey(Key& key, const QString& password, const QByteArray& salt, quint64 ops, size_t mem,
+               const KdfCost& cost) {
+    if (!Affordable(mem, cost)) {
+        return false;
+    }
     QByteArray pw = Utf8(password);
     const int rc = crypto_pwhash(key.bytes, sizeof key.bytes, pw.constData(), quint64(pw.size()),
                                  reinterpret_cast<const unsigned char*>(salt.constData()), ops, mem,
@@ -50,40 +59,74 @@ std::optional<QByteArray> FromB64(const QString& s) {
     return r.decoded;
 }
 
+// What a verifier holds, read from its text.
+struct VerifierParts {
+    int alg = 0;
+    quint64 passes = 0;
+    size_t memBytes = 0;
+    QByteArray salt;
+    QByteArray hash;
+};
+
 // A verifier names its own work factor, and the store is a file anyone with the user's rights
 // can edit: one claiming gigabytes or billions of passes would freeze or kill the program at the
-// password prompt. Nothing this program writes asks for more than these.
-bool HasBoundedCost(const QByteArray& verifier) {
+// password prompt. Nothing this program writes asks for more than these bounds; anything else
+// is no verifier, and no password matches it.
+std::optional<VerifierParts> ReadVerifier(const QByteArray& verifier) {
     const QList<QByteArray> fields = verifier.split('$');
-    if (fields.size() != 6 || !fields[0].isEmpty() ||
-        (fields[1] != "argon2id" && fields[1] != "argon2i")) {
-        return false;
+    if (fields.size() != 6 || !fields[0].isEmpty() || fields[2] != "v=19") {
+        return std::nullopt;
+    }
+    VerifierParts parts;
+    quint64 opsMin = 0;
+    if (fields[1] == "argon2id") {
+        parts.alg = crypto_pwhash_ALG_ARGON2ID13;
+        opsMin = crypto_pwhash_argon2id_OPSLIMIT_MIN;
+    } else if (fields[1] == "argon2i") {
+        parts.alg = crypto_pwhash_ALG_ARGON2I13;
+        opsMin = crypto_pwhash_argon2i_OPSLIMIT_MIN;
+    } else {
+        return std::nullopt;
     }
     quint64 memKiB = 0;
-    quint64 passes = 0;
     quint64 lanes = 0;
     for (const QByteArray& param : fields[3].split(',')) {
         bool ok = false;
         const quint64 value = param.mid(2).toULongLong(&ok);
         if (!ok || param.size() < 3 || param[1] != '=') {
-            return false;
+            return std::nullopt;
         }
         switch (param[0]) {
         case 'm':
             memKiB = value;
             break;
         case 't':
-            passes = value;
+            parts.passes = value;
             break;
         case 'p':
             lanes = value;
             break;
         default:
-            return false;
+            return std::nullopt;
         }
     }
-    return lanes == 1 && passes >= 1 && passes <= crypto_pwhash_OPSLIMIT_SENSITIVE && memKiB >= 1 &&
-           memKiB <= crypto_pwhash_MEMLIMIT_MODERATE / 1024;
+    if (lanes != 1 || parts.passes < opsMin || parts.passes > crypto_pwhash_OPSLIMIT_SENSITIVE ||
+        memKiB < crypto_pwhash_MEMLIMIT_MIN / 1024 ||
+        memKiB > crypto_pwhash_MEMLIMIT_MODERATE / 1024) {
+        return std::nullopt;
+    }
+    parts.memBytes = size_t(memKiB) * 1024;
+    const auto options = QByteArray::Base64Encoding | QByteArray::OmitTrailingEquals |
+                         QByteArray::AbortOnBase64DecodingErrors;
+    auto salt = QByteArray::fromBase64Encoding(fields[4], options);
+    auto hash = QByteArray::fromBase64Encoding(fields[5], options);
+    if (!salt || !hash || salt.decoded.size() != crypto_pwhash_SALTBYTES ||
+        hash.decoded.size() < qsizetype(crypto_pwhash_BYTES_MIN) || hash.decoded.size() > 64) {
+        return std::nullopt;
+    }
+    parts.salt = std::move(salt.decoded);
+    parts.hash = std::move(hash.decoded);
+    return parts;
 }
 
 } // namespace
@@ -96,44 +139,62 @@ KdfCost KdfCost::Minimal() {
     return {crypto_pwhash_OPSLIMIT_MIN, crypto_pwhash_MEMLIMIT_MIN};
 }
 
-QString MakeVerifier(const QString& password, KdfCost cost) {
-    if (!InitSodium()) {
-        return {};
+std::optional<QString> MakeVerifier(const QString& password, KdfCost cost) {
+    if (!InitSodium() || !Affordable(cost.memBytes, cost)) {
+        return std::nullopt;
     }
     char out[crypto_pwhash_STRBYTES];
     QByteArray pw = Utf8(password);
     const int rc = crypto_pwhash_str_alg(out, pw.constData(), quint64(pw.size()), cost.ops,
                                          cost.memBytes, crypto_pwhash_ALG_ARGON2ID13);
     WipeSecret(pw);
-    return rc == 0 ? QString::fromLatin1(out) : QString();
+    if (rc != 0) {
+        return std::nullopt;
+    }
+    return QString::fromLatin1(out);
 }
 
-bool CheckPassword(const QString& entered, const QString& verifier) {
-    if (!InitSodium() || verifier.isEmpty()) {
-        return false;
+PasswordCheck CheckPassword(const QString& entered, const QString& verifier, KdfCost limits) {
+    if (verifier.isEmpty() || verifier.size() >= qsizetype(crypto_pwhash_STRBYTES)) {
+        return PasswordCheck::DoesNotMatch;
     }
-    QByteArray v = verifier.toLatin1();
-    if (v.size() >= crypto_pwhash_STRBYTES || !HasBoundedCost(v)) {
-        return false;
+    const auto parts = ReadVerifier(verifier.toLatin1());
+    if (!parts) {
+        return PasswordCheck::DoesNotMatch;
     }
+    if (!InitSodium() || !Affordable(parts->memBytes, limits)) {
+        return PasswordCheck::CouldNotCheck;
+    }
+    // The hash is made again from the verifier's own salt and work factor and compared here,
+    // rather than by the library's verify call, whose one failure value cannot tell a wrong
+    // password from a hash that found no memory.
     QByteArray pw = Utf8(entered);
-    const bool ok =
-        crypto_pwhash_str_verify(v.constData(), pw.constData(), quint64(pw.size())) == 0;
+    QByteArray made(parts->hash.size(), Qt::Uninitialized);
+    const int rc = crypto_pwhash(reinterpret_cast<unsigned char*>(made.data()),
+                                 quint64(made.size()), pw.constData(), quint64(pw.size()),
+                                 reinterpret_cast<const unsigned char*>(parts->salt.constData()),
+                                 parts->passes, parts->memBytes, parts->alg);
     WipeSecret(pw);
-    return ok;
+    const bool same = rc == 0 && sodium_memcmp(made.constData(), parts->hash.constData(),
+                                               size_t(made.size())) == 0;
+    WipeSecret(made);
+    if (rc != 0) {
+        return PasswordCheck::CouldNotCheck;
+    }
+    return same ? PasswordCheck::Matches : PasswordCheck::DoesNotMatch;
 }
 
-QString SealText(const QString& password, const QString& text, KdfCost cost) {
+std::optional<QString> SealText(const QString& password, const QString& text, KdfCost cost) {
     if (!InitSodium()) {
-        return {};
+        return std::nullopt;
     }
     QByteArray salt(crypto_pwhash_SALTBYTES, Qt::Uninitialized);
     QByteArray nonce(crypto_aead_xchacha20poly1305_ietf_NPUBBYTES, Qt::Uninitialized);
     randombytes_buf(salt.data(), size_t(salt.size()));
     randombytes_buf(nonce.data(), size_t(nonce.size()));
     Key key;
-    if (!DeriveKey(key, password, salt, cost.ops, cost.memBytes)) {
-        return {};
+    if (!DeriveKey(key, password, salt, cost.ops, cost.memBytes, cost)) {
+        return std::nullopt;
     }
     QByteArray plain = Utf8(text);
     const QByteArray header = QByteArray(kSealTag) + '$' + QByteArray::number(cost.ops) + '$' +
@@ -155,13 +216,14 @@ bool IsSealed(const QString& value) {
     return value.startsWith(QLatin1String(kSealTag) + u'$');
 }
 
-std::optional<QString> OpenText(const QString& password, const QString& sealed) {
-    if (!InitSodium() || !IsSealed(sealed)) {
-        return std::nullopt;
+OpenedText OpenText(const QString& password, const QString& sealed, KdfCost limits) {
+    using Status = OpenedText::Status;
+    if (!IsSealed(sealed)) {
+        return {Status::WillNotOpen, {}};
     }
     const QStringList parts = sealed.split(u'$');
     if (parts.size() != 6) {
-        return std::nullopt;
+        return {Status::WillNotOpen, {}};
     }
     bool okOps = false;
     bool okMem = false;
@@ -170,7 +232,7 @@ std::optional<QString> OpenText(const QString& password, const QString& sealed) 
     if (!okOps || !okMem || ops < crypto_pwhash_OPSLIMIT_MIN ||
         ops > crypto_pwhash_OPSLIMIT_SENSITIVE || mem < crypto_pwhash_MEMLIMIT_MIN ||
         mem > crypto_pwhash_MEMLIMIT_MODERATE) {
-        return std::nullopt;
+        return {Status::WillNotOpen, {}};
     }
     const auto salt = FromB64(parts[3]);
     const auto nonce = FromB64(parts[4]);
@@ -178,11 +240,11 @@ std::optional<QString> OpenText(const QString& password, const QString& sealed) 
     if (!salt || !nonce || !cipher || salt->size() != crypto_pwhash_SALTBYTES ||
         nonce->size() != crypto_aead_xchacha20poly1305_ietf_NPUBBYTES ||
         cipher->size() < crypto_aead_xchacha20poly1305_ietf_ABYTES) {
-        return std::nullopt;
+        return {Status::WillNotOpen, {}};
     }
     Key key;
-    if (!DeriveKey(key, password, *salt, ops, size_t(mem))) {
-        return std::nullopt;
+    if (!InitSodium() || !DeriveKey(key, password, *salt, ops, size_t(mem), limits)) {
+        return {Status::CouldNotOpen, {}};
     }
     const QByteArray header = (parts[0] + u'$' + parts[1] + u'$' + parts[2]).toLatin1();
     QByteArray plain(cipher->size() - crypto_aead_xchacha20poly1305_ietf_ABYTES, Qt::Uninitialized);
@@ -194,12 +256,12 @@ std::optional<QString> OpenText(const QString& password, const QString& sealed) 
         reinterpret_cast<const unsigned char*>(nonce->constData()), key.bytes);
     if (rc != 0) {
         WipeSecret(plain);
-        return std::nullopt;
+        return {Status::WillNotOpen, {}};
     }
     plain.resize(qsizetype(plainLen));
-    QString text = QString::fromUtf8(plain);
+    OpenedText opened{Status::Opened, QString::fromUtf8(plain)};
     WipeSecret(plain);
-    return text;
+    return opened;
 }
 
 void WipeSecret(QString& secret) {

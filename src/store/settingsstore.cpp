@@ -2,83 +2,39 @@
 
 #include <QDateTime>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
+#include <QFileSystemWatcher>
 #include <QTimer>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace quillet {
 
 namespace {
 
-QString ErrnoText(const char* what) {
-    return QStringLiteral("%1: %2").arg(QLatin1String(what),
-                                        QString::fromLocal8Bit(std::strerror(errno)));
+QString Stamp() {
+    return QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss"));
 }
 
-bool WriteAll(int fd, const QByteArray& bytes) {
-    const char* p = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, size_t(left));
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        p += n;
-        left -= n;
-    }
-    return true;
-}
-
-// The folder of the store holds nothing but the user's notes (and kept-aside copies of them):
-// nobody else needs to list or enter it.
-bool MakePrivateFolder(const QString& dir) {
-    const QByteArray path = QFile::encodeName(dir);
-    struct stat st {};
-    if (::stat(path.constData(), &st) != 0) {
-        // Missing folders above it (a fresh ~/.config) are made the user's alone too.
-        QStringList missing;
-        for (QString p = QDir::cleanPath(dir); !QFileInfo::exists(p); p = QFileInfo(p).path()) {
-            missing.prepend(p);
-        }
-        for (const QString& p : missing) {
-            if (::mkdir(QFile::encodeName(p).constData(), 0700) != 0 && errno != EEXIST) {
-                return false;
-            }
-        }
-        return true;
-    }
-    if (!S_ISDIR(st.st_mode)) {
-        errno = ENOTDIR;
-        return false;
-    }
-    if ((st.st_mode & 077) != 0) {
-        ::chmod(path.constData(), st.st_mode & 07700);
-    }
-    return true;
-}
+constexpr auto kUnsavedInfix = ".unsaved-";
 
 } // namespace
 
 SettingsStore::SettingsStore(QString filePath, QObject* parent)
-    : QObject(parent), path_(std::move(filePath)) {
+    : QObject(parent), path_(std::move(filePath)), today_([] { return QDate::currentDate(); }) {
+    const QFileInfo info(path_);
+    dir_ = info.absolutePath();
+    name_ = info.fileName();
     retry_.setSingleShot(true);
     retry_.setInterval(5000);
     connect(&retry_, &QTimer::timeout, this, [this] { Commit(); });
+    settle_.setSingleShot(true);
     Load();
 }
 
 SettingsStore::~SettingsStore() {
+    // Nothing is left to follow a merge now; what is pending still reaches the disk.
+    blockSignals(true);
     if (dirty_) {
         Commit();
     }
@@ -93,47 +49,108 @@ QString SettingsStore::DefaultPath() {
 }
 
 void SettingsStore::Load() {
-    QFile file(path_);
-    if (!file.exists()) {
+    // A folder that is missing is made at the first commit; one that must not be used is
+    // neither read nor written.
+    folder_ = storefile::Folder::Open(dir_, false);
+    if (!folder_.IsOpen()) {
         return;
     }
-    IniParseError error;
-    std::optional<IniData> parsed;
-    if (file.open(QIODevice::ReadOnly)) {
-        parsed = IniFile::Parse(file.readAll(), &error);
-        file.close();
-    } else {
-        error.reason = file.errorString();
+    storefile::RemoveStaleTemporaries(folder_, name_);
+    const storefile::ReadResult read = storefile::Read(folder_, name_);
+    using Status = storefile::ReadResult::Status;
+    if (read.status == Status::Missing) {
+        return;
     }
-    if (parsed) {
-        data_ = std::move(*parsed);
+    loadedModified_ = QFileInfo(path_).lastModified();
+    IniParseError error;
+    std::optional<IniEntries> entries;
+    if (read.status == Status::Ok) {
+        entries = IniFile::ParseEntries(read.bytes, &error);
+    } else {
+        error.reason = read.why;
+    }
+    if (!entries) {
+        // Never overwrite what we could not understand: the user may still recover notes from
+        // it.
+        loadProblem_ = error.line > 0
+                           ? QStringLiteral("line %1: %2").arg(error.line).arg(error.reason)
+                           : error.reason;
+        asidePending_ = true;
+        setAside_ = path_;
+        QString ignored;
+        MoveAside(&ignored);
+        return;
+    }
+    disk_ = read.identity;
+    base_ = IniFile::ToData(*entries);
+    QStringList repairs;
+    const StoreContent content = Dissect(*entries, &repairs);
+    if (repairs.isEmpty()) {
+        data_ = base_;
         Reloaded();
         return;
     }
-    // Never overwrite what we could not understand: the user may still recover notes from it.
-    loadProblem_ = error.line > 0 ? QStringLiteral("line %1: %2").arg(error.line).arg(error.reason)
-                                  : error.reason;
-    asidePending_ = true;
-    setAside_ = path_;
-    QString ignored;
-    MoveAside(&ignored);
+    // A note list with gaps hides notes and lets New write over one; a value stored twice would
+    // be dropped unseen. The notes are renumbered once, each with its lock and records, and the
+    // file as it was is kept: the next start finds a file as the program writes it.
+    repairs_ = repairs;
+    data_ = Assemble(content);
+    Reloaded();
+    uncopied_ = read.bytes;
+    KeepRepairCopy();
+    MarkDirty();
+}
+
+bool SettingsStore::KeepRepairCopy() {
+    if (uncopied_.isNull()) {
+        return true;
+    }
+    // The file is overwritten only once its copy exists; failing that, the commit waits.
+    const auto copy =
+        storefile::KeepCopy(folder_, name_, QLatin1String(".before-repair-") + Stamp(), uncopied_);
+    if (!copy) {
+        return false;
+    }
+    repairCopy_ = dir_ + u'/' + *copy;
+    uncopied_ = QByteArray();
+    return true;
+}
+
+bool SettingsStore::OpenFolder(bool create, QString* reason) {
+    if (folder_.IsOpen()) {
+        return true;
+    }
+    folder_ = storefile::Folder::Open(dir_, create);
+    if (!folder_.Refusal().isEmpty()) {
+        *reason =
+            QStringLiteral("the folder \"%1\" cannot be used: %2").arg(dir_, folder_.Refusal());
+        return false;
+    }
+    if (!folder_.IsOpen()) {
+        *reason = folder_.Failure();
+        return false;
+    }
+    return true;
 }
 
 bool SettingsStore::MoveAside(QString* reason) {
-    const QString stem = path_ + QLatin1String(".corrupt-") +
-                         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss"));
-    // Never onto an earlier one: two bad files within a second must both survive.
-    QString aside = stem;
-    for (int n = 2; QFileInfo::exists(aside); ++n) {
-        aside = stem + u'-' + QString::number(n);
-    }
-    if (!QFile::rename(path_, aside)) {
+    const auto aside = storefile::MoveAside(folder_, name_, QLatin1String(".corrupt-") + Stamp());
+    if (!aside) {
         *reason = QStringLiteral("the unreadable store file cannot be moved aside");
         return false;
     }
-    setAside_ = aside;
+    setAside_ = dir_ + u'/' + *aside;
     asidePending_ = false;
+    disk_ = {};
     return true;
+}
+
+QStringList SettingsStore::DailyCopies() const {
+    QStringList paths;
+    for (const QString& name : storefile::DailyCopies(folder_, name_)) {
+        paths.append(dir_ + u'/' + name);
+    }
+    return paths;
 }
 
 QString SettingsStore::ReadValue(const QString& section, const QString& key) const {
@@ -298,9 +315,41 @@ bool SettingsStore::Commit() {
     if (!dirty_) {
         return true;
     }
+    if (!FolderProblem().isEmpty()) {
+        // A folder that is not the user's own is never written to, not even to retry.
+        return false;
+    }
     QString reason;
-    if ((asidePending_ && !MoveAside(&reason)) ||
-        !WriteFile(IniFile::Serialize(data_, &keyOrder_), &reason)) {
+    bool ok = OpenFolder(true, &reason);
+    if (ok && asidePending_) {
+        ok = MoveAside(&reason);
+    }
+    if (ok) {
+        // Nothing on disk is overwritten unseen: what another writer put there comes in first.
+        LookAtDisk(Look::Commit);
+        if (asidePending_) {
+            ok = false;
+            reason = QStringLiteral("the unreadable store file cannot be moved aside");
+        }
+    }
+    if (ok && !KeepRepairCopy()) {
+        ok = false;
+        reason = QStringLiteral("cannot keep a copy of the notes file before repairing it");
+    }
+    bool wrote = false;
+    if (ok && dirty_) {
+        KeepDailyCopy();
+        storefile::Identity written;
+        ok = storefile::Replace(folder_, name_, IniFile::Serialize(data_, &keyOrder_), &written,
+                                &reason);
+        if (ok) {
+            base_ = data_;
+            disk_ = written;
+            wrote = true;
+        }
+    }
+    if (!ok) {
+        commitProblem_ = reason;
         retry_.start();
         if (!failing_) {
             failing_ = true;
@@ -309,52 +358,267 @@ bool SettingsStore::Commit() {
         return false;
     }
     dirty_ = false;
-    ++commits_;
+    commitProblem_.clear();
+    if (wrote) {
+        ++commits_;
+    }
     retry_.stop();
     if (failing_) {
         failing_ = false;
         emit commitRecovered();
     }
+    Rewatch();
     return true;
 }
 
-bool SettingsStore::WriteFile(const QByteArray& bytes, QString* reason) const {
-    const QFileInfo info(path_);
-    const QString dir = info.absolutePath();
-    if (!MakePrivateFolder(dir)) {
-        *reason = ErrnoText("cannot create the folder");
+void SettingsStore::KeepDailyCopy() {
+    const QDate day = today_();
+    if (!day.isValid() || day == copied_ || !disk_.exists) {
+        return;
+    }
+    if (storefile::HasDailyCopy(folder_, name_, day)) {
+        copied_ = day;
+        return;
+    }
+    // A copy of the last good store only: the file as this program last read or wrote it.
+    const storefile::ReadResult read = storefile::Read(folder_, name_);
+    if (read.status == storefile::ReadResult::Status::Ok && read.identity.hash == disk_.hash &&
+        storefile::KeepDailyCopy(folder_, name_, day, read.bytes)) {
+        copied_ = day;
+    }
+}
+
+bool SettingsStore::CheckDisk() {
+    return LookAtDisk(Look::Commit);
+}
+
+bool SettingsStore::LookAtDisk(Look look) {
+    if (!FolderProblem().isEmpty() || asidePending_) {
         return false;
     }
-    // The file holds the user's notes: only the user may read it.
-    const QByteArray tmp = QFile::encodeName(path_ + QLatin1String(".tmp"));
-    const int fd = ::open(tmp.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        *reason = ErrnoText("cannot create the temporary file");
+    if (!folder_.IsOpen()) {
+        QString ignored;
+        if (!OpenFolder(false, &ignored)) {
+            return false;
+        }
+    }
+    const auto st = storefile::Stat(folder_, name_);
+    if (!st) {
+        // Gone, perhaps on its way back under a rename: the notes stay, and the next commit
+        // writes them again.
+        disk_.exists = false;
         return false;
     }
-    bool ok = ::fchmod(fd, 0600) == 0 && WriteAll(fd, bytes) && ::fsync(fd) == 0;
-    if (!ok) {
-        *reason = ErrnoText("cannot write the store");
-    }
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        *reason = ErrnoText("cannot close the store");
-    }
-    if (ok && ::rename(tmp.constData(), QFile::encodeName(path_).constData()) != 0) {
-        ok = false;
-        *reason = ErrnoText("cannot replace the store");
-    }
-    if (!ok) {
-        ::unlink(tmp.constData());
+    // The cheap look: same entry, size and time, and a time far enough back to tell.
+    if (disk_.SameEntry(*st) && !disk_.TooRecent(*st)) {
         return false;
     }
-    // The rename itself must reach the disk before we call the command done.
-    const int dfd = ::open(QFile::encodeName(dir).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
+    const storefile::ReadResult read = storefile::Read(folder_, name_);
+    using Status = storefile::ReadResult::Status;
+    if (read.status == Status::Missing) {
+        disk_.exists = false;
+        return false;
     }
+    if (read.status != Status::Ok) {
+        SetOutsideFileAside(read.why);
+        return false;
+    }
+    if (read.identity.hash == disk_.hash) {
+        // The same content: touched, or copied back as it was.
+        disk_ = read.identity;
+        unreadableLooks_ = 0;
+        return false;
+    }
+    IniParseError error;
+    const auto entries = IniFile::ParseEntries(read.bytes, &error);
+    if (!entries) {
+        // A writer may be halfway through: the watch looks again a few times before it gives up.
+        if (look == Look::Watch && ++unreadableLooks_ < 4) {
+            settle_.start();
+            return false;
+        }
+        unreadableLooks_ = 0;
+        SetOutsideFileAside(error.line > 0
+                                ? QStringLiteral("line %1: %2").arg(error.line).arg(error.reason)
+                                : error.reason);
+        return false;
+    }
+    unreadableLooks_ = 0;
+    TakeIn(*entries, read.bytes, read.identity);
     return true;
+}
+
+void SettingsStore::SetOutsideFileAside(const QString& why) {
+    const auto aside = storefile::MoveAside(folder_, name_, QLatin1String(".corrupt-") + Stamp());
+    disk_ = {};
+    if (!aside) {
+        // It stays where it is, and nothing is written over it until it can be moved.
+        asidePending_ = true;
+        setAside_ = path_;
+        emit outsideFileSetAside(path_, why);
+        return;
+    }
+    setAside_ = dir_ + u'/' + *aside;
+    // What the store holds goes back to disk in place of what could not be read.
+    MarkDirty();
+    emit outsideFileSetAside(setAside_, why);
+}
+
+void SettingsStore::TakeIn(const IniEntries& entries, const QByteArray& bytes,
+                           const storefile::Identity& identity) {
+    QStringList repairs;
+    const StoreContent theirs = Dissect(entries, &repairs);
+    QString copy;
+    if (!repairs.isEmpty()) {
+        if (const auto kept = storefile::KeepCopy(
+                folder_, name_, QLatin1String(".before-repair-") + Stamp(), bytes)) {
+            copy = dir_ + u'/' + *kept;
+        }
+    }
+    const StoreContent base = Dissect(base_);
+    base_ = IniFile::ToData(entries);
+    disk_ = identity;
+    const NoteRenumbering map = ApplyMerge(theirs, base);
+    if (data_ != base_) {
+        MarkDirty();
+    } else {
+        dirty_ = false;
+    }
+    Reloaded();
+    emit merged(map);
+    if (!repairs.isEmpty()) {
+        emit repaired(copy, repairs);
+    }
+}
+
+NoteRenumbering SettingsStore::ApplyMerge(const StoreContent& theirs, const StoreContent& base) {
+    NoteRenumbering map;
+    data_ = Assemble(Merge(base, Dissect(data_), theirs, &map));
+    return map;
+}
+
+// The one way content from outside the program enters it: the file replaced by another writer
+// (a hand edit, a restored copy, a sync tool), and later a folder of notes another machine
+// shares. `theirs` is what the other side holds now and `base` what both sides last agreed on;
+// the store takes theirs as the new truth and puts its own changes since `base` on top (Merge in
+// storecontent.h says how, note by note), so neither side's notes are lost.
+//
+// What shows notes is then built again as start-up builds it: `merged` carries, for each note the
+// store held before, the number it has now or 0 when it is gone. The bar builds its panels from
+// the store; the editor, the password prompt and the current note follow their note to its new
+// number through the bar's notesRenumbered, the same way they follow a delete. A note they
+// followed that is gone (or was changed by the other side) lets go of its number, so a save
+// writes what was typed as a new note instead of over another one. Locks and reminder records
+// travel inside each note, never apart from it.
+//
+// The merge is marked for commit like any other change; before that commit the file is looked
+// at again, so a writer that was faster still gets merged, never overwritten.
+void SettingsStore::MergeContent(const StoreContent& theirs, const StoreContent& base) {
+    const IniData before = data_;
+    const NoteRenumbering map = ApplyMerge(theirs, base);
+    if (data_ == before) {
+        return;
+    }
+    MarkDirty();
+    Reloaded();
+    emit merged(map);
+}
+
+void SettingsStore::StartWatching(int settleMs) {
+    if (!watcher_) {
+        watcher_ = new QFileSystemWatcher(this);
+        connect(watcher_, &QFileSystemWatcher::fileChanged, this, [this] { settle_.start(); });
+        connect(watcher_, &QFileSystemWatcher::directoryChanged, this, [this] { settle_.start(); });
+        connect(&settle_, &QTimer::timeout, this, &SettingsStore::Settled);
+    }
+    settle_.setInterval(settleMs);
+    Rewatch();
+}
+
+void SettingsStore::Settled() {
+    Rewatch();
+    LookAtDisk(Look::Watch);
+    Rewatch();
+}
+
+void SettingsStore::Rewatch() {
+    if (!watcher_ || !FolderProblem().isEmpty()) {
+        return;
+    }
+    // The folder sees a file renamed over the store; the file's own watch sees a write in place.
+    if (!watcher_->directories().contains(dir_) && QFileInfo(dir_).isDir()) {
+        watcher_->addPath(dir_);
+    }
+    const auto st = storefile::Stat(folder_, name_);
+    const bool watched = watcher_->files().contains(path_);
+    if (!st || !S_ISREG(st->st_mode)) {
+        if (watched) {
+            watcher_->removePath(path_);
+        }
+        watchedInode_ = 0;
+        return;
+    }
+    // A watch belongs to the file it was set on, not to its name: a file renamed over the store
+    // needs a watch of its own.
+    if (watched && watchedInode_ == quint64(st->st_ino)) {
+        return;
+    }
+    if (watched) {
+        watcher_->removePath(path_);
+    }
+    watcher_->addPath(path_);
+    watchedInode_ = quint64(st->st_ino);
+}
+
+QString SettingsStore::UnsavedFolder() {
+    QString base = qEnvironmentVariable("XDG_STATE_HOME");
+    if (base.isEmpty() || !QDir::isAbsolutePath(base)) {
+        base = QDir::homePath() + QLatin1String("/.local/state");
+    }
+    return base + QLatin1String("/Quillet");
+}
+
+QString SettingsStore::WriteUnsavedCopy() const {
+    const QByteArray bytes = IniFile::Serialize(data_);
+    const QString suffix = QLatin1String(kUnsavedInfix) + Stamp();
+    // Never over an earlier copy (each may hold changes the others lack), never through a link,
+    // and only in a folder of the user's own.
+    if (folder_.IsOpen()) {
+        if (const auto copy = storefile::KeepCopy(folder_, name_, suffix, bytes)) {
+            return dir_ + u'/' + *copy;
+        }
+    }
+    const QString state = UnsavedFolder();
+    const storefile::Folder folder = storefile::Folder::Open(state, true);
+    if (folder.IsOpen()) {
+        if (const auto copy = storefile::KeepCopy(folder, name_, suffix, bytes)) {
+            return state + u'/' + *copy;
+        }
+    }
+    return {};
+}
+
+QStringList SettingsStore::UnsavedCopies() const {
+    QFileInfoList newer;
+    const QString pattern = QFileInfo(path_).fileName() + QLatin1String(kUnsavedInfix) + u'*';
+    for (const QString& folder : {QFileInfo(path_).absolutePath(), UnsavedFolder()}) {
+        const QFileInfoList found =
+            QDir(folder).entryInfoList({pattern}, QDir::Files | QDir::Hidden, QDir::Name);
+        for (const QFileInfo& copy : found) {
+            if (!loadedModified_.isValid() || copy.lastModified() > loadedModified_) {
+                newer.append(copy);
+            }
+        }
+    }
+    // Oldest first: the last holds the latest changes.
+    std::stable_sort(newer.begin(), newer.end(), [](const QFileInfo& a, const QFileInfo& b) {
+        return a.lastModified() < b.lastModified();
+    });
+    QStringList copies;
+    for (const QFileInfo& copy : newer) {
+        copies.append(copy.absoluteFilePath());
+    }
+    return copies;
 }
 
 } // namespace quillet

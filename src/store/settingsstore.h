@@ -1,14 +1,21 @@
 #pragma once
 
 #include "store/inifile.h"
+#include "store/storecontent.h"
+#include "store/storefile.h"
 
+#include <QDate>
+#include <QDateTime>
 #include <QList>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
 
+#include <functional>
 #include <optional>
+
+class QFileSystemWatcher;
 
 namespace quillet {
 
@@ -19,6 +26,11 @@ inline constexpr auto kAppName = "Quillet v1.0";
 // dirty and is written to disk, atomically and as one piece, at the end of the command that made
 // it: when control returns to the event loop, or earlier through Commit(). A crash at any moment
 // leaves either the old file or the new one on disk, never a mixture.
+//
+// The program is not the file's only writer: a hand edit, a restored copy or a sync tool may
+// replace it while the program runs. Before every commit the store makes sure the file is still
+// the one it last read or wrote, and merges anything else into itself first (MergeContent), so
+// nothing on disk is overwritten unseen.
 class SettingsStore final : public QObject {
     Q_OBJECT
 public:
@@ -56,14 +68,32 @@ public:
     // pending and are tried again at the next commit.
     bool Commit();
     bool HasPendingChanges() const { return dirty_; }
-    int CommitCount() const { return commits_; }
+    // Why the last commit failed; empty after a success.
+    QString CommitProblem() const { return commitProblem_; }
 
-    // A number that grows whenever a value of `section` changes, or the whole store is read
-    // anew: a reader that keeps what it worked out from a section knows when to look again.
+    // For an end nobody can answer (a signal at logout) while commits fail: writes everything
+    // the store holds to a new file, 0600, beside the store or, when that cannot be written, in
+    // UnsavedFolder(). Returns its path; empty when neither place took it. The store file itself
+    // is left as it is.
+    QString WriteUnsavedCopy() const;
+    // Such copies written after the store file was last written, as it was found at load:
+    // changes that never reached the store. Never loaded by the program; the user is told.
+    QStringList UnsavedCopies() const;
+    // $XDG_STATE_HOME/Quillet (default ~/.local/state/Quillet).
+    static QString UnsavedFolder();
+    int CommitCount() const { return commits_; }
+    QString FilePath() const { return path_; }
+
+    // Why the store's folder must not be used (a link, another user's, open to others and not
+    // to be made private); empty when it is usable. A refused folder is never read or written.
+    QString FolderProblem() const { return folder_.Refusal(); }
+
+    // A number that grows whenever a value of `section` changes, or content is read anew from
+    // the file: a reader that keeps what it worked out from a section knows when to look again.
     quint64 Revision(const QString& section) const;
     // The keys of `section` written or deleted since its revision was `since`, so that such a
     // reader looks again at those alone. Nothing when the store no longer knows: the whole
-    // section was deleted, the store read anew, or more keys changed than it remembers.
+    // section was deleted, content read anew, or more keys changed than it remembers.
     std::optional<QStringList> ChangedSince(const QString& section, quint64 since) const;
 
     // Set when the file on disk could not be read at load: it was moved aside to this path and
@@ -73,41 +103,101 @@ public:
     QString SetAsidePath() const { return setAside_; }
     QString LoadProblem() const { return loadProblem_; }
 
+    // Set when the file needed repair at load (gaps in the note numbers, a value stored twice):
+    // the file as it was is kept at RepairCopy(), and the store holds it repaired.
+    QStringList RepairsMade() const { return repairs_; }
+    QString RepairCopy() const { return repairCopy_; }
+
+    // The daily copies kept beside the file, newest first, as full paths.
+    QStringList DailyCopies() const;
+    // The day a daily copy is named after; tests set it.
+    void SetToday(std::function<QDate()> today) { today_ = std::move(today); }
+
     // While commits fail, they are tried again at this interval, so changes reach the disk once
     // it has room again even if the user does nothing more.
     void SetRetryInterval(int ms) { retry_.setInterval(ms); }
     bool IsRetrying() const { return retry_.isActive(); }
 
+    // Watches the file and its folder, and takes in what another writer put there once it has
+    // been quiet for `settleMs`: the running program shows a hand edit or a synced copy without a
+    // restart. Replacing the file by a rename does not end the watch.
+    void StartWatching(int settleMs = 300);
+    // Looks at the file now, as a commit does: when another writer changed it, its content is
+    // merged in. True when it was.
+    bool CheckDisk();
+
+    // The one way content from outside the program enters it. See the comment at its definition.
+    void MergeContent(const StoreContent& theirs, const StoreContent& base);
+
 signals:
-    // A stored value changed: written, deleted, or read anew from the file. Emitted at once,
-    // for every change, so receivers keep their work small and look at Revision() to see which
-    // section it was.
+    // The stored values changed: a write, a delete, or content read back from the disk. Emitted
+    // at once, for every change, so receivers keep their work small and look at Revision() to
+    // see which section it was.
     void changed();
+    // Content from outside was merged in: everything that shows notes is to be built again from
+    // the store, and whatever holds a note number follows `map`.
+    void merged(const NoteRenumbering& map);
+    // The file another writer left could not be read: it was kept as `aside`, and the store goes
+    // on with what it held.
+    void outsideFileSetAside(const QString& aside, const QString& why);
+    // Content taken from the file needed repair; the file as it was is kept as `copy`.
+    void repaired(const QString& copy, const QStringList& what);
     // Emitted when a commit fails after a success (or first time): once per run of failures.
     void commitFailed(const QString& reason);
     void commitRecovered();
 
 private:
+    enum class Look { Commit, Watch };
+
     void Load();
     void MarkDirty();
     // `key` null: the whole section.
     void Touched(const QString& section, const QString& key);
+    // data_ was replaced: what any reader worked out from it is old.
     void Reloaded();
     void KeyCame(const QString& section, const QString& key);
     void KeyWent(const QString& section, const QString& key);
+    bool OpenFolder(bool create, QString* reason);
     bool MoveAside(QString* reason);
-    bool WriteFile(const QByteArray& bytes, QString* reason) const;
+    bool LookAtDisk(Look look);
+    void TakeIn(const IniEntries& entries, const QByteArray& bytes,
+                const storefile::Identity& identity);
+    void SetOutsideFileAside(const QString& why);
+    NoteRenumbering ApplyMerge(const StoreContent& theirs, const StoreContent& base);
+    void KeepDailyCopy();
+    bool KeepRepairCopy();
+    void Rewatch();
+    void Settled();
 
     QString path_;
+    QString dir_;
+    QString name_;
+    storefile::Folder folder_;
     IniData data_;
+    // What the file held when it was last read or written, and how to know it again.
+    IniData base_;
+    storefile::Identity disk_;
     bool dirty_ = false;
     bool commitScheduled_ = false;
     bool failing_ = false;
     int commits_ = 0;
+    QString commitProblem_;
+    // When the store file was last written, as found at load; invalid when there was none.
+    QDateTime loadedModified_;
     QString setAside_;
     bool asidePending_ = false;
     QString loadProblem_;
+    QStringList repairs_;
+    QString repairCopy_;
+    // The file as it was before a repair, until a copy of it is kept.
+    QByteArray uncopied_;
+    std::function<QDate()> today_;
+    QDate copied_;
     QTimer retry_;
+    QFileSystemWatcher* watcher_ = nullptr;
+    QTimer settle_;
+    quint64 watchedInode_ = 0;
+    int unreadableLooks_ = 0;
     // What changed in a section lately, for ChangedSince.
     struct Journal {
         quint64 revision = 0;
@@ -122,3 +212,5 @@ private:
 };
 
 } // namespace quillet
+
+Q_DECLARE_METATYPE(quillet::NoteRenumbering)

@@ -5,7 +5,9 @@
 
 #include <QAction>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
+#include <QListView>
 #include <QtTest>
 
 using namespace quillet;
@@ -14,7 +16,8 @@ using quillet::test::SeedLockedNote;
 
 namespace {
 
-const QString kFilter = QStringLiteral("Pictures (*.bmp; *.jpg; *.gif)|*.bmp; *.jpg; *.gif");
+const QString kFilter = QStringLiteral(
+    "Pictures (*.bmp; *.jpg; *.jpeg; *.gif; *.png)|*.bmp; *.jpg; *.jpeg; *.gif; *.png");
 
 // A 100 x 100 picture: green with a red top-left pixel, so that each tile's corner shows.
 QString WritePicture(const QTemporaryDir& dir, const QString& name) {
@@ -138,23 +141,95 @@ private slots:
         QCOMPARE(bar.Wallpapers().Decodes(), 1);
     }
 
-    // An unreadable picture leaves the held one; its path is remembered all the same.
-    void anUnreadableWallpaperIsStoredAllTheSame() {
+    // A file that is not a picture the bar can show is refused with a message: the store, the
+    // held picture and the bar stay as they were (a colour chosen before included).
+    void anUnreadableWallpaperIsRefused_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("gif of garbage")
+            << QByteArray("GIF89a") + QByteArray(100, '\xff') << QStringLiteral("bad.gif");
+        QTest::newRow("text named .png") << QByteArray("hello") << QStringLiteral("notes.png");
+        QTest::newRow("empty .jpeg") << QByteArray() << QStringLiteral("empty.jpeg");
+    }
+    void anUnreadableWallpaperIsRefused() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, name);
+        for (const bool colourBefore : {false, true}) {
+            QTemporaryDir dir;
+            BarRig rig;
+            if (colourBefore) {
+                rig.store().WriteValue(kOptions, QStringLiteral("BC"), QStringLiteral("255"));
+            }
+            rig.Load();
+            Main& bar = rig.bar();
+            bar.Form_Paint();
+            const QImage before = bar.mainpic->Canvas();
+            const QSize held = bar.img->size();
+            const QString bad = dir.filePath(name);
+            QFile f(bad);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(bytes);
+            f.close();
+            rig.dialogs.files << bad;
+            bar.mnuWP->trigger();
+            QCOMPARE(rig.dialogs.messages.size(), 1);
+            QVERIFY2(rig.dialogs.messages[0].text.startsWith(u'"' + name + u'"'),
+                     qPrintable(rig.dialogs.messages[0].text));
+            QCOMPARE(rig.dialogs.messages[0].icon, Dialogs::Icon::Stop);
+            QCOMPARE(Read(rig, "BG"), QStringLiteral("<none>"));
+            QCOMPARE(Read(rig, "BC"),
+                     colourBefore ? QStringLiteral("255") : QStringLiteral("<none>"));
+            QCOMPARE(bar.img->size(), held);
+            QCOMPARE(bar.mainpic->Canvas(), before);
+        }
+    }
+
+    // What the file dialog lists with the filter the command asks for.
+    void theFileDialogOffersEveryPictureFile() {
+        QTemporaryDir dir;
+        const QStringList pictures{"a.bmp", "b.jpg", "c.jpeg", "d.gif", "e.png", "F.PNG", "G.JPG"};
+        for (const QString& name : pictures + QStringList{"notes.txt", "song.ogg"}) {
+            QFile f(dir.filePath(name));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        BarRig rig;
+        rig.Load();
+        rig.bar().mnuWP->trigger();
+        QCOMPARE(rig.dialogs.filters.size(), 1);
+        QFileDialog dialog(nullptr, QString(), dir.path());
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.setNameFilter(SystemDialogs::ToQtFilter(rig.dialogs.filters[0]));
+        auto* view = dialog.findChild<QListView*>(QStringLiteral("listView"));
+        QVERIFY(view);
+        dialog.show();
+        auto listed = [view] {
+            QStringList names;
+            const QModelIndex root = view->rootIndex();
+            for (int r = 0; r < view->model()->rowCount(root); ++r) {
+                names << view->model()->index(r, 0, root).data().toString();
+            }
+            names.sort(Qt::CaseInsensitive);
+            return names;
+        };
+        QTRY_COMPARE(listed(), pictures);
+    }
+
+    // PNG and .jpeg files are offered and taken, whatever their names say.
+    void aPngWallpaperIsTaken() {
         QTemporaryDir dir;
         BarRig rig;
         rig.Load();
         Main& bar = rig.bar();
-        bar.Form_Paint();
-        const QString bad = dir.filePath(QStringLiteral("bad.gif"));
-        QFile f(bad);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(QByteArray("GIF89a") + QByteArray(100, '\xff'));
-        f.close();
-        rig.dialogs.files << bad;
+        QImage picture(20, 10, QImage::Format_RGB32);
+        picture.fill(QColor(0, 200, 0));
+        const QString path = dir.filePath(QStringLiteral("leaf.png"));
+        QVERIFY(picture.save(path, "PNG"));
+        rig.dialogs.files << path;
         bar.mnuWP->trigger();
-        QCOMPARE(Read(rig, "BG"), bad);
-        QCOMPARE(bar.img->size(), QSize(56, 37));
-        QVERIFY(IsTile(bar.mainpic->Canvas(), 0, 0));
+        QVERIFY(rig.dialogs.messages.isEmpty());
+        QCOMPARE(Read(rig, "BG"), path);
+        QCOMPARE(bar.img->size(), QSize(20, 10));
+        QCOMPARE(bar.mainpic->Canvas().pixelColor(0, 0), QColor(0, 200, 0));
     }
 
     void aColourAfterAWallpaperClearsTheTiles() {

@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QToolButton>
+#include <QWheelEvent>
 #include <QtTest>
 
 using namespace quillet;
@@ -189,6 +190,86 @@ private slots:
         }
         QTest::mouseRelease(button, Qt::RightButton);
         QVERIFY(!bar.ScrollActive);
+    }
+
+    // The wheel scrolls as the arrows do: a notch is three panels (915 twips), in steps of one
+    // twip up the strip and two down it, and never past the arrows' limits.
+    void theWheelScrollsAsTheArrowsDo_data() {
+        QTest::addColumn<int>("notes");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<QList<int>>("notches"); // +1 away from the user, -1 towards
+        QTest::addColumn<int>("to");
+        QTest::addColumn<int>("step");
+        QTest::newRow("one notch down") << 40 << 1 << QList<int>{-1} << 1 - 915 << -1;
+        QTest::newRow("two notches down") << 40 << 1 << QList<int>{-1, -1} << 1 - 1830 << -1;
+        QTest::newRow("down to the limit") << 40 << -11500 << QList<int>{-1} << -12000 << -1;
+        QTest::newRow("one notch up") << 40 << -5000 << QList<int>{1} << -5000 + 916 << 2;
+        QTest::newRow("up to the limit, even") << 40 << -100 << QList<int>{1} << 2 << 2;
+        QTest::newRow("up to the limit, odd") << 40 << -101 << QList<int>{1} << 1 << 2;
+        QTest::newRow("up at rest") << 40 << 1 << QList<int>{1} << 1 << 2;
+        QTest::newRow("all fits: nothing moves") << 3 << 0 << QList<int>{-1} << 0 << -1;
+    }
+    void theWheelScrollsAsTheArrowsDo() {
+        QFETCH(int, notes);
+        QFETCH(int, from);
+        QFETCH(QList<int>, notches);
+        QFETCH(int, to);
+        QFETCH(int, step);
+        BarRig rig;
+        SeedNotes(rig.store(), notes);
+        rig.Load();
+        Main& bar = rig.bar();
+        bar.show();
+        bar.SetStripTop(from);
+        Recorder rec(rig);
+        // Over a panel, as the user turns it; the panel passes it on to the bar.
+        QWidget* over = bar.Panel(1);
+        for (const int notch : notches) {
+            QWheelEvent wheel(QPointF(5, 5), over->mapToGlobal(QPointF(5, 5)), QPoint(),
+                              QPoint(0, 120 * notch), Qt::NoButton, Qt::NoModifier,
+                              Qt::NoScrollPhase, false);
+            QApplication::sendEvent(over, &wheel);
+        }
+        QCOMPARE(bar.StripTop(), to);
+        for (size_t i = 0; i < rec.positions.size(); ++i) {
+            QCOMPARE(rec.positions[i].top, from + step * int(i + 1));
+        }
+        QVERIFY(!bar.ScrollActive);
+    }
+
+    // A touchpad turns in small pieces; they add up to the same way as whole notches.
+    void smallTurnsAddUp() {
+        BarRig rig;
+        SeedNotes(rig.store(), 40);
+        rig.Load();
+        Main& bar = rig.bar();
+        bar.show();
+        bar.SetStripTop(1);
+        for (int i = 0; i < 8; ++i) {
+            QWheelEvent wheel(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, -15), Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(bar.Panel(1), &wheel);
+        }
+        QCOMPARE(bar.StripTop(), 1 - 915);
+    }
+
+    // A turn that comes while the strip still moves adds to its way instead of starting a
+    // second motion inside the first.
+    void aTurnWhileMovingAddsToTheWay() {
+        BarRig rig;
+        SeedNotes(rig.store(), 40);
+        rig.Load();
+        Main& bar = rig.bar();
+        bar.SetStripTop(1);
+        int steps = 0;
+        rig.player->afterStep = [&] {
+            if (++steps == 10) {
+                bar.ScrollBy(-915);
+            }
+        };
+        bar.ScrollBy(-915);
+        QCOMPARE(rig.player->plays, 1);
+        QCOMPARE(bar.StripTop(), 1 - 1830);
     }
 
     void releasingTheArrowStopsScrolling() {

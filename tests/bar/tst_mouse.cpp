@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QSignalSpy>
+#include <QToolButton>
 #include <QtTest>
 
 using namespace quillet;
@@ -134,6 +135,146 @@ private slots:
         QCOMPARE(reads.count(), 1);
         bar.mnuDelete->trigger();
         QCOMPARE(deleted, qint16(3));
+    }
+
+    // Keys typed into the bar go to the panel with the focus, or to the bar itself.
+    static void Type(Main& bar, Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+        QWidget* to = bar.focusWidget() ? bar.focusWidget() : &bar;
+        QTest::keyClick(to, key, modifiers);
+    }
+    static int Focused(const Main& bar) {
+        const NotePanel* p = bar.FocusedPanel();
+        return p ? p->Number() : 0;
+    }
+
+    // The arrow keys move a focus between the panels; Esc takes it off them.
+    void arrowKeysMoveTheFocusBetweenPanels_data() {
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<int>("focused");
+        using K = QList<int>;
+        QTest::newRow("down from the bar") << K{Qt::Key_Down} << 1;
+        QTest::newRow("up from the bar") << K{Qt::Key_Up} << 1;
+        QTest::newRow("down three times") << K{Qt::Key_Down, Qt::Key_Down, Qt::Key_Down} << 3;
+        QTest::newRow("and up again") << K{Qt::Key_Down, Qt::Key_Down, Qt::Key_Up} << 1;
+        QTest::newRow("stops at the first") << K{Qt::Key_Down, Qt::Key_Up, Qt::Key_Up} << 1;
+        QTest::newRow("stops at the last") << K{Qt::Key_End, Qt::Key_Down} << 5;
+        QTest::newRow("home") << K{Qt::Key_End, Qt::Key_Home} << 1;
+        QTest::newRow("esc") << K{Qt::Key_Down, Qt::Key_Escape} << 0;
+    }
+    void arrowKeysMoveTheFocusBetweenPanels() {
+        QFETCH(QList<int>, keys);
+        QFETCH(int, focused);
+        BarRig rig;
+        LoadOnSmallScreen(rig, 5);
+        Main& bar = rig.bar();
+        QApplication::setActiveWindow(&bar);
+        for (const int key : keys) {
+            Type(bar, Qt::Key(key));
+        }
+        QCOMPARE(Focused(bar), focused);
+        // The focus shows: a dotted frame drawn inside the panel's border.
+        if (focused > 0) {
+            NotePanel* p = bar.Panel(focused);
+            const QImage shown = p->grab().toImage();
+            const QRect in = p->InteriorPx();
+            int white = 0;
+            int black = 0;
+            for (int x = in.left(); x <= in.right(); ++x) {
+                const QColor c = shown.pixelColor(x, in.top());
+                white += c == Qt::white;
+                black += c == Qt::black;
+            }
+            QVERIFY2(white > 10 && black > 10,
+                     qPrintable(QStringLiteral("%1 %2").arg(white).arg(black)));
+        }
+    }
+
+    // Enter and Space read the focused note, as a click on its panel does.
+    void enterReadsTheFocusedNote_data() {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Enter") << int(Qt::Key_Return);
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter);
+        QTest::newRow("Space") << int(Qt::Key_Space);
+    }
+    void enterReadsTheFocusedNote() {
+        QFETCH(int, key);
+        BarRig rig;
+        LoadOnSmallScreen(rig, 5);
+        Main& bar = rig.bar();
+        QApplication::setActiveWindow(&bar);
+        QList<qint16> read;
+        connect(bar.mnuRead, &QAction::triggered, this, [&] { read << CurrentNote; });
+        CurrentNote = 5;
+        Type(bar, Qt::Key_Return); // no panel has the focus yet: nothing to read
+        Type(bar, Qt::Key_Down);
+        Type(bar, Qt::Key_Down);
+        Type(bar, Qt::Key_Down);
+        Type(bar, Qt::Key(key));
+        QCOMPARE(read, QList<qint16>{3});
+    }
+
+    // The Menu key and Shift+F10 open the note menu of the focused panel, beside it, and the bar
+    // menu at the bar when no panel has the focus.
+    void menuKeysOpenTheMenus_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("Menu") << int(Qt::Key_Menu) << int(Qt::NoModifier);
+        QTest::newRow("Shift+F10") << int(Qt::Key_F10) << int(Qt::ShiftModifier);
+    }
+    void menuKeysOpenTheMenus() {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        BarRig rig;
+        LoadOnSmallScreen(rig, 5);
+        Main& bar = rig.bar();
+        QApplication::setActiveWindow(&bar);
+        Type(bar, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QVERIFY(bar.mnuPopUp->isVisible());
+        QVERIFY(!bar.mnuPopUp2->isVisible());
+        const QPoint corner = bar.mainpic->mapToGlobal(QPoint(0, 0));
+        QCOMPARE(bar.mnuPopUp->geometry().right() + 1, corner.x());
+        QCOMPARE(bar.mnuPopUp->geometry().top(), corner.y());
+        QCOMPARE(bar.mnuPopUp->activeAction(), bar.mnuNew);
+        ClosePopups();
+
+        CurrentNote = 1;
+        Type(bar, Qt::Key_Down);
+        Type(bar, Qt::Key_Down);
+        Type(bar, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QVERIFY(bar.mnuPopUp2->isVisible());
+        QCOMPARE(CurrentNote, qint16(2));
+        const QPoint below = bar.Panel(2)->mapToGlobal(QPoint(0, bar.Panel(2)->height()));
+        QCOMPARE(bar.mnuPopUp2->geometry().right() + 1, below.x());
+        QCOMPARE(bar.mnuPopUp2->activeAction(), bar.mnuRead);
+    }
+
+    // A panel the focus moves to is scrolled into sight between the arrows, within the arrows'
+    // limits.
+    void theFocusedPanelIsScrolledIntoSight() {
+        BarRig rig;
+        LoadOnSmallScreen(rig, 40);
+        Main& bar = rig.bar();
+        QApplication::setActiveWindow(&bar);
+        QVERIFY(bar.up->isVisibleTo(&bar));
+        Type(bar, Qt::Key_End);
+        QCOMPARE(Focused(bar), 40);
+        const int downTop = bar.down->property("topTwips").toInt();
+        const QRect last = bar.Panel(40)->GeometryTwips();
+        QCOMPARE(bar.StripTop() + last.y() + last.height(), downTop);
+        Type(bar, Qt::Key_Home);
+        QCOMPARE(Focused(bar), 1);
+        QVERIFY(bar.StripTop() + bar.Panel(1)->GeometryTwips().y() >= 255);
+        QVERIFY(bar.StripTop() <= 2);
+    }
+
+    // The mouse is as it was: a click reads the panel and moves no focus.
+    void aClickMovesNoFocus() {
+        BarRig rig;
+        LoadOnSmallScreen(rig, 3);
+        Main& bar = rig.bar();
+        QApplication::setActiveWindow(&bar);
+        QTest::mouseClick(bar.Panel(2), Qt::LeftButton, {}, QPoint(5, 5));
+        QCOMPARE(Focused(bar), 0);
     }
 
     // A double click is a click, which reads, and then the double click, which reads again.

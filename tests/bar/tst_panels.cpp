@@ -64,6 +64,31 @@ private slots:
                                            << "ab\r\ncd";
         QTest::newRow("line break, seven") << "ab\r\ncde"
                                            << "ab\r\ncd...";
+        // Characters as a reader counts them: never half of one.
+        QTest::newRow("emoji is one character") << u8"abcde\U0001F600" << u8"abcde\U0001F600";
+        QTest::newRow("emoji, seventh") << u8"abcdef\U0001F600" << "abcdef...";
+        QTest::newRow("seven emoji")
+            << u8"\U0001F600\U0001F601\U0001F602\U0001F603\U0001F604\U0001F605\U0001F606"
+            << u8"\U0001F600\U0001F601\U0001F602\U0001F603\U0001F604\U0001F605...";
+        QTest::newRow("family is one character")
+            << u8"Hi \U0001F468\u200D\U0001F469\u200D\U0001F467 all"
+            << u8"Hi \U0001F468\u200D\U0001F469\u200D\U0001F467 a...";
+        QTest::newRow("flags")
+            << u8"\U0001F1E9\U0001F1EA\U0001F1EB\U0001F1F7\U0001F1EE\U0001F1F9 trip"
+            << u8"\U0001F1E9\U0001F1EA\U0001F1EB\U0001F1F7\U0001F1EE\U0001F1F9 tr...";
+        QTest::newRow("accent typed as a second mark")
+            << u8"cafe\u0301 au lait" << u8"cafe\u0301 a...";
+        QTest::newRow("six with accents") << u8"e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301"
+                                          << u8"e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301";
+        QTest::newRow("Hangul syllables from jamo")
+            << u8"\u1112\u1161\u11AB\u1100\u1173\u11AF\u1112\u1161\u11AB\u1100\u1173\u11AF\u1112"
+               u8"\u1161\u11AB\u1100\u1173\u11AF\u1112\u1161\u11AB"
+            << u8"\u1112\u1161\u11AB\u1100\u1173\u11AF\u1112\u1161\u11AB\u1100\u1173\u11AF\u1112"
+               u8"\u1161\u11AB\u1100\u1173\u11AF...";
+        // A line break is never cut in two.
+        QTest::newRow("line break across the sixth") << "abcde\r\nf"
+                                                     << "abcde\r\n...";
+        QTest::newRow("long note") << QString(100000, u'x') << "xxxxxx...";
     }
     void shortCaption() {
         QFETCH(QString, text);
@@ -96,7 +121,7 @@ private slots:
         QCOMPARE(reminder->ForeColor(), QColor(255, 255, 255));
         QCOMPARE(reminder->toolTip(), QStringLiteral("Dinner"));
         QVERIFY(HasPixel(reminder->Canvas(), Qt::white));
-        // The clock sits at x 400 twips (27 px); the caption is drawn over it from the left.
+        // The clock sits at x 400 twips (27 px), whole: the caption stays beside it.
         QCOMPARE(reminder->Canvas().pixelColor(44, 12), clock.pixelColor(17, 12));
 
         NotePanel* locked = bar.Panel(3);
@@ -114,6 +139,45 @@ private slots:
         QVERIFY(!bar.Panel(0)->isVisibleTo(bar.pic_bg));
         QCOMPARE(bar.StripHeight(), 300 + 305 * 3);
         QVERIFY(bar.mnuDelAll->isEnabled());
+    }
+
+    // Whatever the caption, the clock shows whole beside it and plain captions end inside the
+    // panel after a whole character.
+    void captionsStayBesideThePictureAndInsideThePanel_data() {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("wide letters") << "WWWWWWWW";
+        QTest::newRow("seven letters") << "Dentist";
+        QTest::newRow("emoji") << u8"abcde\U0001F600";
+        QTest::newRow("two lines") << "MMMM\r\nWWWW";
+    }
+    void captionsStayBesideThePictureAndInsideThePanel() {
+        QFETCH(QString, text);
+        BarRig rig;
+        rig.store().WriteValue(kNotes, NoteKey(1), text);
+        rig.store().WriteValue(kNotes, NoteKey(2), text);
+        rig.store().WriteValue(kTimes, NoteKey(1), QStringLiteral("12/24/2026 18:30:00, 001"));
+        rig.Load();
+        const QImage clock = Artwork::Clock().convertToFormat(QImage::Format_RGB32);
+        const QImage reminder = rig.bar().Panel(1)->Canvas();
+        QCOMPARE(Region(reminder, 27, 0, clock), clock);
+        // Some of the white caption shows left of the clock (smoothed: whitish on blue).
+        auto inked = [](const QImage& image, auto channel) {
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x) {
+                    if (channel(image.pixelColor(x, y)) > 160) {
+                        return true;
+                    }
+                }
+            }
+            return false;
+        };
+        QVERIFY(inked(reminder.copy(0, 0, 27, 13), [](const QColor& c) { return c.red(); }));
+        QCOMPARE(rig.bar().Panel(1)->toolTip(), ShortCaption(text));
+        const QImage plain = rig.bar().Panel(2)->Canvas();
+        QVERIFY(inked(plain, [](const QColor& c) { return c.green(); }));
+        // The last column of the inside is ground: no character runs off the edge.
+        const QImage lastColumn = plain.copy(plain.width() - 1, 0, 1, plain.height());
+        QVERIFY(AllPixelsAre(lastColumn, QColor(0, 0, 160)));
     }
 
     void reminderPanelShowsTheClockPicture() {

@@ -17,8 +17,14 @@ finish() {
 new_profile() {
     profile=$(mktemp -d "${QUILLET_DESKTOP_RUN_DIR:-/tmp}/profile.XXXXXX")
     export XDG_CONFIG_HOME="$profile/config" XDG_RUNTIME_DIR="$profile/runtime"
+    # Where the program keeps changes it could not save: the profile's too, never the machine's.
+    export XDG_STATE_HOME="$profile/state"
     mkdir -p "$XDG_CONFIG_HOME/Quillet" "$XDG_RUNTIME_DIR"
     chmod 700 "$XDG_RUNTIME_DIR"
+    # The desktop's Qt colour settings (QUILLET_PALETTE of xsession.sh) belong to every user.
+    if [ -d "${QUILLET_DESKTOP_RUN_DIR:-}/qt6ct" ]; then
+        cp -r "$QUILLET_DESKTOP_RUN_DIR/qt6ct" "$XDG_CONFIG_HOME/"
+    fi
     store="$XDG_CONFIG_HOME/Quillet/Quillet v1.0.ini"
 }
 

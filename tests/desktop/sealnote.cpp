@@ -11,7 +11,12 @@ int main(int argc, char** argv) {
     }
     const QString password = QString::fromLocal8Bit(argv[1]);
     const QString text = QString::fromLocal8Bit(argv[2]);
-    std::printf("%s\n%s\n", qPrintable(quillet::MakeVerifier(password)),
-                qPrintable(quillet::SealText(password, text)));
+    const auto verifier = quillet::MakeVerifier(password);
+    const auto sealed = quillet::SealText(password, text);
+    if (!verifier || !sealed) {
+        std::fputs("quillet_sealnote: the password hash could not run\n", stderr);
+        return 1;
+    }
+    std::printf("%s\n%s\n", qPrintable(*verifier), qPrintable(*sealed));
     return 0;
 }

@@ -62,7 +62,8 @@ int main(int argc, char** argv) {
         }
         const QString text = expected.left(colon);
         const QString password = expected.mid(colon + 1);
-        if (!CheckPassword(password, verifier) || OpenText(password, stored) != text) {
+        if (CheckPassword(password, verifier) != PasswordCheck::Matches ||
+            OpenText(password, stored).text != text) {
             return Differs(
                 QStringLiteral("note %1 is not '%2' locked with its password").arg(n).arg(text));
         }

@@ -1,11 +1,16 @@
 # Nothing the user keeps secret reaches the program's output: a locked note is opened on the
 # real desktop with a wrong and then the right password, the program is ended, and neither the
-# note's text nor any password typed shows in what it wrote to stdout and stderr.
+# note's text nor any password typed shows in what it wrote to stdout and stderr. Nor can its
+# memory reach a core file.
 source "$(dirname "$0")/lib.sh"
 new_profile
 seed_locked_store "sesame42" "Vault code 8093-XQ"
+# However generous the session is with core files, the program allows none of its memory.
+ulimit -c unlimited 2>/dev/null || ulimit -c "$(ulimit -H -c)"
 start_quillet
 id=$(wait_window Notes) || { fail "no bar window"; cat "$profile/quillet.log"; finish; }
+check "core file limit of the running program" \
+    "$(awk '/^Max core file size/{print $5, $6}' "/proc/$quillet_pid/limits")" "0 0"
 if type wait_still >/dev/null 2>&1; then wait_still "$id"; else settle "$id"; fi
 sleep 0.5
 read -r cx cy < <(xwininfo -id "$id" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} END{print x, y}')

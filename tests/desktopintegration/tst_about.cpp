@@ -2,6 +2,7 @@
 
 #include "bar/artwork.h"
 #include "desktop/linklabel.h"
+#include "platform/contrast.h"
 #include "platform/twips.h"
 
 #include <QAction>
@@ -9,7 +10,10 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
 #include <QtTest>
+
+#include <algorithm>
 
 using namespace quillet;
 using quillet::test::DesktopRig;
@@ -37,6 +41,45 @@ int Count(const QImage& image, const QRect& rect, QColor colour) {
         }
     }
     return n;
+}
+
+// The contrast of the text inside `rect` against its ground: the commonest colour there is the
+// ground, the pixel that stands out most from it is a glyph's core.
+double TextContrast(const QImage& image, const QRect& rect) {
+    QHash<QRgb, int> counts;
+    for (int y = rect.top(); y <= rect.bottom(); ++y) {
+        for (int x = rect.left(); x <= rect.right(); ++x) {
+            ++counts[image.pixel(x, y)];
+        }
+    }
+    QRgb ground = 0;
+    int most = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        if (it.value() > most) {
+            most = it.value();
+            ground = it.key();
+        }
+    }
+    double best = 1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        best = std::max(best, ContrastRatio(QColor(ground), QColor(it.key())));
+    }
+    return best;
+}
+
+// A palette from the colours that matter here; the rest as in the standard one.
+QPalette Scheme(QColor window, QColor windowText, QColor base, QColor text, QColor highlight,
+                QColor highlightedText) {
+    QPalette p = QApplication::style()->standardPalette();
+    p.setColor(QPalette::Window, window);
+    p.setColor(QPalette::WindowText, windowText);
+    p.setColor(QPalette::Base, base);
+    p.setColor(QPalette::Text, text);
+    p.setColor(QPalette::Highlight, highlight);
+    p.setColor(QPalette::HighlightedText, highlightedText);
+    p.setColor(QPalette::Button, window);
+    p.setColor(QPalette::ButtonText, windowText);
+    return p;
 }
 
 void SaveShot(const QImage& image, const char* name) {
@@ -194,6 +237,55 @@ private slots:
         }
         // The frame covers the credits.
         QCOMPARE(Count(stats, a->Label5->geometry(), QColor(0, 0, 255)), 0);
+    }
+
+    // Every label of the dialog and of its statistics frame keeps its contrast, and the logo
+    // and the links, whose colours are fixed, keep a ground they read on.
+    void everyTextReadsUnderAnyPalette_data() {
+        QTest::addColumn<QPalette>("palette");
+        QTest::newRow("standard") << QApplication::style()->standardPalette();
+        QTest::newRow("qt6ct darker")
+            << Scheme(QColor(0x22, 0x20, 0x20), Qt::white, QColor(0x3d, 0x3d, 0x3d), Qt::white,
+                      QColor(0x12, 0x60, 0x8a), QColor(0xf9, 0xf9, 0xf9));
+        QTest::newRow("dark window, white fields")
+            << Scheme(QColor(0x2b, 0x2b, 0x2b), QColor(0xee, 0xee, 0xee), Qt::white, Qt::black,
+                      QColor(0x30, 0x8c, 0xc6), Qt::white);
+        QTest::newRow("black highlighted text") << Scheme(
+            QColor(0xf0, 0xf0, 0xf0), Qt::black, Qt::white, Qt::black, Qt::yellow, Qt::black);
+    }
+    void everyTextReadsUnderAnyPalette() {
+        QFETCH(QPalette, palette);
+        const QPalette before = QApplication::palette();
+        QApplication::setPalette(palette);
+        {
+            DesktopRig r;
+            r.Load();
+            r.bar().mnuAbout->trigger();
+            About* a = r.desktop->about().Loaded();
+            const QImage credits = a->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            for (QLabel* l : {a->Label2, a->Label4, a->Label12, a->Label6}) {
+                QVERIFY2(TextContrast(credits, l->geometry()) >= 4.5, qPrintable(l->objectName()));
+            }
+            for (QLabel* l : {static_cast<QLabel*>(a->Label3), static_cast<QLabel*>(a->Label5)}) {
+                QVERIFY2(TextContrast(credits, l->geometry()) >= 4.5, qPrintable(l->objectName()));
+            }
+            QVERIFY(TextContrast(credits, a->Label1[0]->geometry()) >= 3.0);
+
+            r.bar().mnuUS->trigger();
+            const QImage stats = a->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            const QPoint frame = a->frm->pos();
+            for (QLabel* l : {a->days, a->times, a->hm}) {
+                QVERIFY2(TextContrast(stats, l->geometry().translated(frame)) >= 4.5,
+                         qPrintable(l->objectName()));
+            }
+            // The lines between the labels stand out from the frame's ground as well.
+            const QColor ground = stats.pixelColor(frame + QPoint(100, TwipsToPx(960)));
+            for (int y : {720, 1200, 1680}) {
+                const QColor line = stats.pixelColor(frame + QPoint(100, TwipsToPx(y)));
+                QVERIFY2(ContrastRatio(line, ground) >= 4.5, qPrintable(QString::number(y)));
+            }
+        }
+        QApplication::setPalette(before);
     }
 };
 

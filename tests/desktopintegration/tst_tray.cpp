@@ -30,7 +30,8 @@ private slots:
         QVERIFY(r.tray.IsAdded());
         QCOMPARE(r.tray.tip, QString());
         QCOMPARE(r.tray.icon.cacheKey(), r.bar().windowIcon().cacheKey());
-        QCOMPARE(r.tray.icon.availableSizes(), (QList<QSize>{{16, 16}, {32, 32}}));
+        QCOMPARE(r.tray.icon.availableSizes(),
+                 (QList<QSize>{{16, 16}, {32, 32}, {48, 48}, {64, 64}, {128, 128}, {256, 256}}));
 
         r.bar().mnuShow->trigger();
         QVERIFY(r.bar().isVisible());

@@ -13,7 +13,7 @@
 
 namespace quillet::test {
 
-CommandRig::CommandRig(const QString& storePath) : rig(storePath) {
+CommandRig::CommandRig(const QString& storePath, KdfCost kdf) : rig(storePath, kdf) {
     Wire();
     CurrentNote = 0;
     PromptState = PromptStateValue::NotLocked;
@@ -55,8 +55,9 @@ void CommandRig::Start(const QList<NoteSeed>& notes) {
         if (n.password.isEmpty()) {
             s.WriteValue(kNotes, NoteKey(number), n.text);
         } else {
-            s.WriteValue(kOptions, NoteKey(number), MakeVerifier(n.password, KdfCost::Minimal()));
-            s.WriteValue(kNotes, NoteKey(number), SealText(n.password, n.text, KdfCost::Minimal()));
+            s.WriteValue(kOptions, NoteKey(number), *MakeVerifier(n.password, KdfCost::Minimal()));
+            s.WriteValue(kNotes, NoteKey(number),
+                         *SealText(n.password, n.text, KdfCost::Minimal()));
         }
         if (!n.reminderDate.isEmpty()) {
             AppendRecord(n.reminderDate, n.reminderTime, number);

@@ -28,7 +28,7 @@ struct NoteSeed {
 // reminder timer is left out, so records stay as a test wrote them until it ticks one itself.
 class CommandRig {
 public:
-    explicit CommandRig(const QString& storePath = {});
+    explicit CommandRig(const QString& storePath = {}, KdfCost kdf = KdfCost::Minimal());
     ~CommandRig();
 
     Main& bar() { return rig.bar(); }

@@ -6,7 +6,7 @@
 
 namespace quillet::test {
 
-EditorRig::EditorRig(int count) {
+EditorRig::EditorRig(int count, KdfCost kdf) : BarRig({}, kdf) {
     for (int n = 1; n <= count; ++n) {
         store().WriteValue(QStringLiteral("Notes"), NoteKey(n), QStringLiteral("note %1").arg(n));
     }

@@ -19,7 +19,7 @@ namespace quillet::test {
 // itself does about them. CommandRig has every command, as the program wires them.
 class EditorRig : public BarRig {
 public:
-    explicit EditorRig(int notes = 0);
+    explicit EditorRig(int notes = 0, KdfCost kdf = KdfCost::Minimal());
     NoteCommands notes{bar()};
 
     // "New" from the bar menu; the editor it opened.

@@ -220,7 +220,7 @@ private slots:
             if (what.startsWith(QLatin1String("unlock"))) {
                 s.DeleteKey(kOptions, NoteKey(1));
             } else {
-                s.WriteValue(kOptions, NoteKey(1), MakeVerifier("new", KdfCost::Minimal()));
+                s.WriteValue(kOptions, NoteKey(1), *MakeVerifier("new", KdfCost::Minimal()));
             }
         };
         PromptScript script(rig.gate());
@@ -258,7 +258,7 @@ private slots:
             if (what == QLatin1String("relock")) {
                 Enter("one")(p);
                 rig.store().WriteValue(kOptions, NoteKey(1),
-                                       MakeVerifier("new", KdfCost::Minimal()));
+                                       *MakeVerifier("new", KdfCost::Minimal()));
             } else {
                 CurrentNote = 2;
                 Enter("two")(p);
@@ -378,7 +378,7 @@ private slots:
             QCOMPARE(probe.runs[0].note, 2);
             const auto text =
                 OpenText(probe.runs[0].password, rig.store().ReadValue(kNotes, "002"));
-            QCOMPARE(text.value_or(QString()), QStringLiteral("text of 3"));
+            QCOMPARE(text.text, QStringLiteral("text of 3"));
         } else {
             QCOMPARE(probe.abandoned, 1);
             QVERIFY(probe.runs.isEmpty());

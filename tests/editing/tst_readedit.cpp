@@ -1,6 +1,8 @@
 #include "editing/commandrig.h"
+#include "editing/editorrig.h"
 #include "shared/appstate.h"
 #include "store/notekeys.h"
+#include "store/secrets.h"
 
 #include <QAction>
 #include <QApplication>
@@ -40,6 +42,56 @@ QStringList Everything(SettingsStore& s) {
 
 void Flush() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+const QString kCannotCheck = QStringLiteral(
+    "The password cannot be checked now: there is not enough memory to test it. Please try "
+    "again in a moment.");
+const QString kCannotOpenNow = QStringLiteral(
+    "The note cannot be opened now: there is not enough memory to unlock it. Please try again "
+    "in a moment.");
+const QString kUnopenedRead = QStringLiteral(
+    "The text of this note cannot be opened: what is stored for it is damaged or was changed "
+    "outside Quillet. It is kept as it is; only Delete removes it, or a new text saved with "
+    "Edit replaces it.");
+const QString kUnopenedEdit = QStringLiteral(
+    "The text of this note cannot be opened: what is stored for it is damaged or was changed "
+    "outside Quillet. It is kept as it is. The editor opens empty; only saving a new text "
+    "replaces the one that cannot be opened.");
+const QString kReplaceUnopened = QStringLiteral(
+    "The stored text of this note could not be opened. Saving replaces it with what this window "
+    "holds, and it is lost for good. Save anyway?");
+
+// A password hash that may have at most this much memory.
+KdfCost WithMemory(size_t bytes) {
+    KdfCost cost = KdfCost::Minimal();
+    cost.memAvailable = bytes;
+    return cost;
+}
+
+// Ways a locked note's stored text comes to not open under the password its lock accepts.
+enum class Broken { FlippedByte, OtherPassword, NotASeal, Truncated };
+
+QString BrokenSeal(Broken how) {
+    const QString good =
+        *SealText(QStringLiteral("pw"), QStringLiteral("the real text"), KdfCost::Minimal());
+    switch (how) {
+    case Broken::FlippedByte: {
+        QString s = good;
+        const qsizetype i = s.size() - 5;
+        s[i] = s[i] == u'A' ? u'B' : u'A';
+        return s;
+    }
+    case Broken::OtherPassword:
+        // A sync conflict: the lock of one copy, the text of another.
+        return *SealText(QStringLiteral("other"), QStringLiteral("the real text"),
+                         KdfCost::Minimal());
+    case Broken::NotASeal:
+        return QStringLiteral("qs1$edited by hand");
+    case Broken::Truncated:
+        return good.left(good.size() - 10);
+    }
+    return good;
 }
 
 } // namespace
@@ -151,6 +203,165 @@ private slots:
             QCOMPARE(form->txt->textCursor().position(), 7);
         }
         QCOMPARE(Everything(rig.store()), stored);
+    }
+
+    // The password hash finds no memory: the prompt says the check could not run, never that
+    // the password was wrong, and asks again; nothing opens and nothing changes.
+    void aCheckThatCannotRunIsNotAWrongPassword_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("right password") << "pw";
+        QTest::newRow("wrong password") << "wrong";
+    }
+    void aCheckThatCannotRunIsNotAWrongPassword() {
+        QFETCH(QString, typed);
+        CommandRig rig({}, WithMemory(1));
+        rig.Start({{"secret", "pw", {}, {}}});
+        rig.store().Commit();
+        const QStringList stored = Everything(rig.store());
+        PromptScript script(rig.gate());
+        script.Then(Enter(typed)).Then(Cancel());
+        rig.Click(1);
+        QCOMPARE(script.shown, 2);
+        QCOMPARE(script.unexpected, 0);
+        QCOMPARE(rig.rig.dialogs.messages.size(), 1);
+        QCOMPARE(rig.rig.dialogs.messages[0].text, kCannotCheck);
+        QCOMPARE(rig.rig.dialogs.messages[0].icon, Dialogs::Icon::Stop);
+        QCOMPARE(rig.Editor(), nullptr);
+        QCOMPARE(Everything(rig.store()), stored);
+    }
+
+    // The password checks, but there is no memory to open the text with it: nothing opens, the
+    // user hears why, and the note is left as it was (it is not taken for a damaged one).
+    void aTextThatCannotBeOpenedNowOpensNothing_data() {
+        QTest::addColumn<bool>("edit");
+        QTest::newRow("read") << false;
+        QTest::newRow("edit") << true;
+    }
+    void aTextThatCannotBeOpenedNowOpensNothing() {
+        QFETCH(bool, edit);
+        // Enough for the smallest hash, which the lock uses; not for the seal's.
+        CommandRig rig({}, WithMemory(8192));
+        rig.Start({{"plain", {}, {}, {}}});
+        KdfCost bigger = KdfCost::Minimal();
+        bigger.memBytes = 16384;
+        rig.store().WriteValue(kOptions, NoteKey(1),
+                               *MakeVerifier(QStringLiteral("pw"), KdfCost::Minimal()));
+        rig.store().WriteValue(kNotes, NoteKey(1),
+                               *SealText(QStringLiteral("pw"), QStringLiteral("secret"), bigger));
+        rig.store().Commit();
+        const QStringList stored = Everything(rig.store());
+        PromptScript script(rig.gate());
+        script.Then(Enter("pw"));
+        rig.Choose(edit ? rig.bar().mnuEdit : rig.bar().mnuRead, 1);
+        QCOMPARE(script.shown, 1);
+        QCOMPARE(rig.rig.dialogs.messages.size(), 1);
+        QCOMPARE(rig.rig.dialogs.messages[0].text, kCannotOpenNow);
+        QCOMPARE(rig.Editor(), nullptr);
+        QVERIFY(OpenEditors().isEmpty());
+        QCOMPARE(Everything(rig.store()), stored);
+    }
+
+    // A locked note whose stored text does not open under the password its lock accepted (a
+    // damaged file, a hand edit, a sync conflict): Read says so instead of showing an empty
+    // note; Edit says so and opens empty; nothing replaces the stored text unless the user,
+    // told, saves over it. Until then it stays byte for byte, across restarts too.
+    void aSealThatWillNotOpen_data() {
+        QTest::addColumn<Broken>("how");
+        QTest::newRow("a changed byte") << Broken::FlippedByte;
+        QTest::newRow("sealed under another password") << Broken::OtherPassword;
+        QTest::newRow("edited by hand") << Broken::NotASeal;
+        QTest::newRow("cut short") << Broken::Truncated;
+    }
+    void aSealThatWillNotOpen() {
+        QFETCH(Broken, how);
+        const QString broken = BrokenSeal(how);
+        CommandRig rig;
+        rig.Start({{"plain", {}, {}, {}}, {"x", "pw", {}, {}}});
+        rig.store().WriteValue(kNotes, NoteKey(2), broken);
+        QVERIFY(rig.store().Commit());
+        const QStringList stored = Everything(rig.store());
+
+        // Read: the message where the text would be.
+        {
+            PromptScript script(rig.gate());
+            script.Then(Enter("pw"));
+            rig.Click(2);
+            TextForm* form = rig.Editor();
+            QVERIFY(form);
+            QCOMPARE(form->cmdOk->text(), QStringLiteral("Close"));
+            QCOMPARE(form->txt->Text(), kUnopenedRead);
+            QVERIFY(form->txt->isReadOnly());
+            Press(form->cmdOk);
+            Flush();
+            QCOMPARE(Everything(rig.store()), stored);
+        }
+        // Edit, then Cancel: told, an empty editor, nothing written.
+        {
+            PromptScript script(rig.gate());
+            script.Then(Enter("pw"));
+            rig.Choose(rig.bar().mnuEdit, 2);
+            TextForm* form = rig.Editor();
+            QVERIFY(form);
+            QCOMPARE(rig.rig.dialogs.messages.size(), 1);
+            QCOMPARE(rig.rig.dialogs.messages[0].text, kUnopenedEdit);
+            QCOMPARE(rig.rig.dialogs.messages[0].icon, Dialogs::Icon::Stop);
+            QCOMPARE(form->cmdOk->text(), QStringLiteral("Save"));
+            QCOMPARE(form->txt->Text(), QString());
+            QVERIFY(form->chkPswd->isChecked());
+            QVERIFY(rig.rig.stacking.IsTopmost(form));
+            Press(form->cmdCan);
+            Flush();
+            QCOMPARE(Everything(rig.store()), stored);
+        }
+        rig.Restart();
+        QCOMPARE(Everything(rig.store()), stored);
+        // Edit and Save: asked first; No writes nothing and keeps the window; Yes replaces it.
+        {
+            rig.rig.dialogs.messages.clear();
+            PromptScript script(rig.gate());
+            script.Then(Enter("pw"));
+            rig.Choose(rig.bar().mnuEdit, 2);
+            TextForm* form = rig.Editor();
+            QVERIFY(form);
+            QTest::keyClicks(form->txt, QStringLiteral("written anew"));
+            QTest::keyClicks(form->txtPswd, QStringLiteral("new"));
+            QTest::keyClicks(form->cnfPswd, QStringLiteral("new"));
+            rig.rig.dialogs.answers = {Dialogs::Answer::No};
+            Press(form->cmdOk);
+            QCOMPARE(rig.rig.dialogs.messages.size(), 2);
+            QCOMPARE(rig.rig.dialogs.messages[1].text, kReplaceUnopened);
+            QCOMPARE(rig.rig.dialogs.messages[1].icon, Dialogs::Icon::Question);
+            QCOMPARE(rig.rig.dialogs.messages[1].buttons, Dialogs::Buttons::YesNo);
+            QVERIFY(!form->IsClosing());
+            QCOMPARE(form->txt->Text(), QStringLiteral("written anew"));
+            QCOMPARE(Everything(rig.store()), stored);
+
+            rig.rig.dialogs.answers = {Dialogs::Answer::Yes};
+            Press(form->cmdOk);
+            QCOMPARE(rig.rig.dialogs.messages.size(), 3);
+            QVERIFY(form->IsClosing());
+            const QString now = rig.store().ReadValue(kNotes, NoteKey(2));
+            QCOMPARE(OpenText(QStringLiteral("new"), now).text, QStringLiteral("written anew"));
+            QCOMPARE(
+                CheckPassword(QStringLiteral("new"), rig.store().ReadValue(kOptions, NoteKey(2))),
+                PasswordCheck::Matches);
+        }
+        Flush();
+        // Once saved, the note opens as any other: no question the next time.
+        {
+            rig.rig.dialogs.messages.clear();
+            PromptScript script(rig.gate());
+            script.Then(Enter("new"));
+            rig.Choose(rig.bar().mnuEdit, 2);
+            TextForm* form = rig.Editor();
+            QVERIFY(form);
+            QCOMPARE(form->txt->Text(), QStringLiteral("written anew"));
+            QTest::keyClicks(form->txtPswd, QStringLiteral("new"));
+            QTest::keyClicks(form->cnfPswd, QStringLiteral("new"));
+            Press(form->cmdOk);
+            QVERIFY(rig.rig.dialogs.messages.isEmpty());
+            QVERIFY(form->IsClosing());
+        }
     }
 
     // Several records of one note: the one with the highest key is shown.

@@ -21,6 +21,16 @@ const QString kDateRefused =
 const QString kTimeRefused = QStringLiteral("The entered time isn't valid! Now is 12:00:00 PM.");
 const QString kPasswordRefused = QStringLiteral("Entered password does not match!");
 const QString kBothRefused = QStringLiteral("The entered time or date aren't valid!");
+const QString kCannotLock = QStringLiteral(
+    "The note cannot be locked now: there is not enough memory to protect it with its password. "
+    "Nothing was saved; the note stays open, so you can try again in a moment.");
+
+// A password hash that can get no memory, as in a shortage.
+KdfCost Starved() {
+    KdfCost cost = KdfCost::Minimal();
+    cost.memAvailable = 1;
+    return cost;
+}
 
 QColor Ground(const NotePanel* panel) {
     return panel->Canvas().pixelColor(44, 12);
@@ -248,11 +258,11 @@ private slots:
         QTest::keyClick(form->cmdOk, Qt::Key_Return);
         QVERIFY(form->IsClosing());
         const QString verifier = rig.Stored("Options", NoteKey(1));
-        QVERIFY(CheckPassword(QStringLiteral("pa55w0rd"), verifier));
-        QVERIFY(!CheckPassword(QStringLiteral("5pa5w0rd"), verifier));
+        QCOMPARE(CheckPassword(QStringLiteral("pa55w0rd"), verifier), PasswordCheck::Matches);
+        QCOMPARE(CheckPassword(QStringLiteral("5pa5w0rd"), verifier), PasswordCheck::DoesNotMatch);
         const QString sealed = rig.Stored("Notes", NoteKey(1));
         QVERIFY(IsSealed(sealed));
-        QCOMPARE(OpenText(QStringLiteral("pa55w0rd"), sealed), text);
+        QCOMPARE(OpenText(QStringLiteral("pa55w0rd"), sealed).text, text);
         NotePanel* panel = rig.bar().Panel(1);
         QCOMPARE(panel->toolTip(), QStringLiteral("Locked"));
         QCOMPARE(Ground(panel), QColor(255, 0, 0));
@@ -394,7 +404,7 @@ private slots:
         QCOMPARE(rig.Stored("Times", NoteKey(3)), record3);
         const QString stored = rig.Stored("Notes", NoteKey(1));
         QCOMPARE(!rig.Stored("Options", NoteKey(1)).isEmpty(), lockedAfter);
-        QCOMPARE(lockedAfter ? OpenText(QStringLiteral("pw"), stored).value_or(QString()) : stored,
+        QCOMPARE(lockedAfter ? OpenText(QStringLiteral("pw"), stored).text : stored,
                  QStringLiteral("note 1 edited"));
         QCOMPARE(Ground(rig.bar().Panel(1)), ground);
         QCOMPARE(rig.Stored("Notes", NoteKey(2)), QStringLiteral("note 2"));
@@ -406,10 +416,10 @@ private slots:
     void editOfALockedNote() {
         EditorRig rig(1);
         rig.store().WriteValue(kOptions, NoteKey(1),
-                               MakeVerifier(QStringLiteral("old"), KdfCost::Minimal()));
+                               *MakeVerifier(QStringLiteral("old"), KdfCost::Minimal()));
         rig.store().WriteValue(
             kNotes, NoteKey(1),
-            SealText(QStringLiteral("old"), QStringLiteral("secret"), KdfCost::Minimal()));
+            *SealText(QStringLiteral("old"), QStringLiteral("secret"), KdfCost::Minimal()));
         TextForm* form = rig.Edit(1);
         form->txt->SetText(QStringLiteral("secret"));
         form->chkPswd->setChecked(true);
@@ -423,6 +433,68 @@ private slots:
         QCOMPARE(rig.store().ReadValue(kOptions, NoteKey(1), QStringLiteral("none")),
                  QStringLiteral("none"));
         QCOMPARE(rig.bar().Panel(1)->toolTip(), QStringLiteral("secret"));
+    }
+
+    // The password hash finds no memory: a save that would lock the note stores nothing at all
+    // (no empty verifier, no empty seal over the old text), says so, and keeps the window open
+    // with everything typed, whatever the note held before.
+    void aSaveThatCannotLockStoresNothing_data() {
+        QTest::addColumn<QString>("before");
+        QTest::newRow("new note") << "new";
+        QTest::newRow("edit of a plain note") << "plain";
+        QTest::newRow("edit of a locked note") << "locked";
+    }
+    void aSaveThatCannotLockStoresNothing() {
+        QFETCH(QString, before);
+        EditorRig rig(1, Starved());
+        const QString oldSeal =
+            *SealText(QStringLiteral("old"), QStringLiteral("the old text"), KdfCost::Minimal());
+        if (before == QLatin1String("locked")) {
+            rig.store().WriteValue(kOptions, NoteKey(1),
+                                   *MakeVerifier(QStringLiteral("old"), KdfCost::Minimal()));
+            rig.store().WriteValue(kNotes, NoteKey(1), oldSeal);
+            rig.bar().RepaintPanel(1);
+        }
+        QVERIFY(rig.store().Commit());
+        const QStringList stored = rig.Snapshot();
+        const QByteArray file = [&] {
+            QFile f(rig.StorePath());
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        }();
+        TextForm* form = before == QLatin1String("new") ? rig.New() : rig.Edit(1);
+        const int panels = rig.bar().PanelCount();
+        const QImage panel = rig.bar().Panel(1)->Canvas();
+        form->txt->SetText(QStringLiteral("kept text"));
+        if (!form->chkPswd->isChecked()) {
+            Tick(form->chkPswd);
+        }
+        TypeInto(form->txtPswd, QStringLiteral("new-pw"));
+        TypeInto(form->cnfPswd, QStringLiteral("new-pw"));
+        Press(form->cmdOk);
+
+        QCOMPARE(rig.dialogs.messages.size(), 1);
+        QCOMPARE(rig.dialogs.messages[0].text, kCannotLock);
+        QCOMPARE(rig.dialogs.messages[0].icon, Dialogs::Icon::Stop);
+        QCOMPARE(rig.Snapshot(), stored);
+        QCoreApplication::processEvents();
+        QFile f(rig.StorePath());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), file);
+        QVERIFY(!form->IsClosing());
+        QCOMPARE(rig.notes.OpenEditor(), form);
+        QCOMPARE(form->txt->Text(), QStringLiteral("kept text"));
+        QVERIFY(form->chkPswd->isChecked());
+        QCOMPARE(form->txtPswd->text(), QStringLiteral("new-pw"));
+        QCOMPARE(rig.bar().PanelCount(), panels);
+        QCOMPARE(rig.bar().Panel(1)->Canvas(), panel);
+        QVERIFY(rig.stacking.IsTopmost(form));
+        if (before == QLatin1String("new")) {
+            QVERIFY(!rig.bar().mnuNew->isEnabled());
+        }
+        // What was there before is still there, and opens as before.
+        if (before == QLatin1String("locked")) {
+            QCOMPARE(rig.Stored("Notes", NoteKey(1)), oldSeal);
+        }
     }
 
     // "Close" writes nothing and closes, even over a box an earlier view ticked.

@@ -3,6 +3,7 @@
 #include "platform/twips.h"
 #include "store/notekeys.h"
 
+#include <QAccessible>
 #include <QAction>
 
 using namespace quillet;
@@ -55,11 +56,13 @@ private slots:
         QTest::addColumn<QRect>("twips");
         QTest::newRow("txt") << "txt" << QRect(120, 240, 3675, 1455);
         QTest::newRow("chkTime") << "chkTime" << QRect(120, 1800, 1935, 255);
-        QTest::newRow("txtTime") << "txtTime" << QRect(1920, 1800, 1065, 285);
-        QTest::newRow("txtDate") << "txtDate" << QRect(3000, 1800, 800, 285);
+        // Moved and shared by what the locale (here en_US) writes into them at its widest, so
+        // that its dates and times show whole beside the caption.
+        QTest::newRow("txtTime") << "txtTime" << QRect(1965, 1800, 960, 285);
+        QTest::newRow("txtDate") << "txtDate" << QRect(2940, 1800, 855, 285);
         QTest::newRow("chkPswd") << "chkPswd" << QRect(120, 2160, 2280, 255);
         QTest::newRow("txtPswd") << "txtPswd" << QRect(2400, 2160, 1395, 285);
-        QTest::newRow("cnfPswd") << "cnfPswd" << QRect(2430, 2520, 1395, 285);
+        QTest::newRow("cnfPswd") << "cnfPswd" << QRect(2400, 2520, 1395, 285);
         QTest::newRow("Line1") << "Line1" << QRect(120, 2880, 3680, 15);
         QTest::newRow("Line2") << "Line2" << QRect(120, 2900, 3680, 15);
         QTest::newRow("cmdOk") << "cmdOk" << QRect(360, 3000, 1455, 375);
@@ -74,6 +77,38 @@ private slots:
         auto* c = form.findChild<QWidget*>(name);
         QVERIFY(c);
         QCOMPARE(c->geometry(), TwipsToPx(twips));
+    }
+
+    // A screen reader names every field of the editor.
+    void fieldsAreNamedForScreenReaders_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("txt") << "txt"
+                             << "Note text";
+        QTest::newRow("txtTime") << "txtTime"
+                                 << "Reminder time";
+        QTest::newRow("txtDate") << "txtDate"
+                                 << "Reminder date";
+        QTest::newRow("txtPswd") << "txtPswd"
+                                 << "Password";
+        QTest::newRow("cnfPswd") << "cnfPswd"
+                                 << "Confirm Password";
+        QTest::newRow("chkTime") << "chkTime"
+                                 << "Get this Message at:";
+        QTest::newRow("chkPswd") << "chkPswd"
+                                 << "Open only with Password:";
+        QTest::newRow("cmdOk") << "cmdOk"
+                               << "Ok";
+    }
+    void fieldsAreNamedForScreenReaders() {
+        QFETCH(QString, name);
+        QFETCH(QString, said);
+        EditorRig rig;
+        TextForm form(rig.bar());
+        QAccessibleInterface* a =
+            QAccessible::queryAccessibleInterface(form.findChild<QWidget*>(name));
+        QVERIFY(a);
+        QCOMPARE(a->text(QAccessible::Name), said);
     }
 
     void windowIsAFramelessCentredDialog() {
@@ -358,6 +393,30 @@ private slots:
             const bool enter = key != Qt::Key_Escape;
             QCOMPARE(form->txt->Text(), enter ? text + QStringLiteral("\r\n\r\n") : text);
         }
+    }
+
+    // The user clicks into the text (to select some of it) before pressing the key: the focus
+    // leaves "Close" for the text, and Enter must still close the window.
+    void enterClosesWhateverHasFocus_data() {
+        QTest::addColumn<View>("view");
+        QTest::addColumn<int>("key");
+        QTest::newRow("read, Enter") << View::Read << int(Qt::Key_Return);
+        QTest::newRow("read, keypad Enter") << View::Read << int(Qt::Key_Enter);
+        QTest::newRow("reminder, Enter") << View::Reminder << int(Qt::Key_Return);
+        QTest::newRow("reminder, Esc") << View::Reminder << int(Qt::Key_Escape);
+    }
+    void enterClosesWhateverHasFocus() {
+        QFETCH(View, view);
+        QFETCH(int, key);
+        EditorRig rig(1);
+        QPointer<TextForm> form = Open(rig, view);
+        QApplication::setActiveWindow(form);
+        QTRY_COMPARE(QApplication::focusWidget(), form->cmdOk);
+        QTest::mouseClick(form->txt->viewport(), Qt::LeftButton, {}, QPoint(20, 10));
+        QCOMPARE(QApplication::focusWidget(), form->txt);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+        FlushDeletes();
+        QVERIFY(!form);
     }
 
     void enterOnTheFocusedButtonPressesIt() {

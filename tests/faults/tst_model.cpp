@@ -1,7 +1,10 @@
 // A seeded random run of what a user does, through the real windows: New with a text, a
 // reminder or a password, Save, Cancel, Read, Edit, Delete, Delete All, reminder ticks of the
-// fake clock, closing reminder windows, and restarts from the store. After every step the
-// store and the bar must keep their promises. A failure names its seed and step; run that seed
+// fake clock, closing reminder windows, and restarts from the store; and between and during
+// them another program rewriting the file (adding, changing, deleting notes, turning their order
+// round, restoring an old copy; by a rename or in place). After every step the store and the bar
+// must keep their promises, and every note either side stored for good, and no side deleted
+// knowingly, is still there. A failure names its seed and step; run that seed
 // again with QUILLET_MODEL_SEED=<seed> (and QUILLET_MODEL_STEPS=<steps>).
 #include "modelrun.h"
 
@@ -49,7 +52,13 @@ private slots:
                                      .arg(run.What(), problem)));
             }
         }
-        qInfo("seed %u: %d steps, %d reminders fired", seed, steps, run.Fired());
+        const auto& r = run.RewritesRun();
+        qInfo("seed %u: %d steps, %d reminders fired; another program rewrote the file in %d of "
+              "them: %d seen first by the watch, %d taken in by the command's own commit, %d "
+              "while the editor was open, %d while the password prompt waited, %d after the "
+              "command",
+              seed, steps, run.Fired(), r.All(), r.before, r.atItsCommit, r.whileWriting,
+              r.whilePrompting, r.afterTheCommand);
     }
 };
 

@@ -32,6 +32,29 @@ QByteArray BmpHeader(qint32 width, qint32 height, int pixelBytes) {
     return b + QByteArray(pixelBytes, '\x7f');
 }
 
+quint32 Crc32(const QByteArray& bytes) {
+    quint32 crc = 0xffffffffu;
+    for (const char c : bytes) {
+        crc ^= quint8(c);
+        for (int k = 0; k < 8; ++k) {
+            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+        }
+    }
+    return ~crc;
+}
+
+QByteArray Be32(quint32 v) {
+    QByteArray b(4, '\0');
+    qToBigEndian(v, b.data());
+    return b;
+}
+
+// A PNG signature and header chunk announcing width x height (8-bit RGB), and no pixel data.
+QByteArray PngHeader(quint32 width, quint32 height) {
+    const QByteArray ihdr = "IHDR" + Be32(width) + Be32(height) + QByteArray("\x08\x02\0\0\0", 5);
+    return QByteArray("\x89PNG\r\n\x1a\n") + Be32(13) + ihdr + Be32(Crc32(ihdr));
+}
+
 QByteArray Encoded(const char* format) {
     QImage picture(100, 100, QImage::Format_RGB32);
     picture.fill(QColor(10, 200, 30));
@@ -77,14 +100,15 @@ QString Write(const QTemporaryDir& dir, const QString& name, const QByteArray& b
 class TestPictureFile final : public QObject {
     Q_OBJECT
 private slots:
-    void theThreeFormatsAreRead_data() {
+    void theFourFormatsAreRead_data() {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QSize>("size");
         QTest::newRow("bmp") << Encoded("BMP") << QSize(100, 100);
         QTest::newRow("jpeg") << Encoded("JPEG") << QSize(100, 100);
         QTest::newRow("gif") << TinyGif() << QSize(1, 1);
+        QTest::newRow("png") << Encoded("PNG") << QSize(100, 100);
     }
-    void theThreeFormatsAreRead() {
+    void theFourFormatsAreRead() {
         QFETCH(QByteArray, bytes);
         QFETCH(QSize, size);
         QTemporaryDir dir;
@@ -123,7 +147,13 @@ private slots:
     void badFilesGiveNoPicture_data() {
         QTest::addColumn<QByteArray>("bytes");
         QTest::newRow("empty") << QByteArray();
-        QTest::newRow("png is not a wallpaper format") << Encoded("PNG");
+        QTest::newRow("png claiming 100000 x 100000") << PngHeader(100000, 100000);
+        QTest::newRow("png of 8000 x 8000, too many pixels") << PngHeader(8000, 8000);
+        QTest::newRow("png of garbage")
+            << QByteArray("\x89PNG\r\n\x1a\n") + QByteArray(200, '\xee');
+        QTest::newRow("ico is not a wallpaper format") << Encoded("ICO");
+        QTest::newRow("svg is not a wallpaper format")
+            << QByteArray("<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'/>");
         QTest::newRow("bmp claiming 100000 x 100000") << BmpHeader(100000, 100000, 64);
         QTest::newRow("bmp of 8000 x 8000, too many pixels") << BmpHeader(8000, 8000, 64);
         QTest::newRow("bmp 20000 pixels wide") << BmpHeader(20000, 100, 20000 * 100 * 3);
@@ -145,6 +175,7 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::newRow("bmp") << Encoded("BMP").left(3000);
         QTest::newRow("jpeg") << Encoded("JPEG").left(400);
+        QTest::newRow("png") << Encoded("PNG").left(200);
         QTest::newRow("bmp whose data ends early") << BmpHeader(4000, 4000, 100);
     }
     void aTruncatedPictureStaysWithinBounds() {

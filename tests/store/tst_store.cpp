@@ -281,9 +281,9 @@ private slots:
         const std::optional<IniData> data = IniFile::Parse(written);
         QVERIFY(data);
         QCOMPARE(written, IniFile::Serialize(*data));
-        QCOMPARE(SettingsStore(Path()).CountKeys(kTimes), s.CountKeys(kTimes));
-        QCOMPARE(SettingsStore(Path()).ReadValue(kTimes, NoteKey(1201)),
-                 s.ReadValue(kTimes, NoteKey(1201)));
+        // The file itself, not a store loaded from it: a load repairs records naming no note.
+        QCOMPARE(std::optional<int>(int(data->value(kTimes).size())), s.CountKeys(kTimes));
+        QCOMPARE(data->value(kTimes).value(NoteKey(1201)), s.ReadValue(kTimes, NoteKey(1201)));
     }
 
     // All the writes of one command reach the disk in one commit, when control returns to the

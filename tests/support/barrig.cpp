@@ -2,7 +2,7 @@
 
 namespace quillet::test {
 
-BarRig::BarRig(const QString& storePath) : path_(storePath) {
+BarRig::BarRig(const QString& storePath, KdfCost kdf) : path_(storePath), kdf_(kdf) {
     Make();
 }
 
@@ -18,6 +18,7 @@ void BarRig::Make() {
     }
     store_ = std::make_unique<SettingsStore>(StorePath());
     services_ = For(*store_);
+    services_.kdf = kdf_;
     main_ = std::make_unique<Main>(services_);
     main_->endProcess = [this] { ++exits; };
     auto instant = std::make_unique<InstantPlayer>();

@@ -15,8 +15,9 @@ namespace quillet::test {
 // 1024 x 768 screen). Exits are recorded instead of ending the test process; motions play at once.
 class BarRig : public FakeServices {
 public:
-    // On a store of its own in a temporary folder, or on the given file.
-    explicit BarRig(const QString& storePath = {});
+    // On a store of its own in a temporary folder, or on the given file. The password hash
+    // works at `kdf` (a memory ceiling in it makes every hash fail, as under a shortage).
+    explicit BarRig(const QString& storePath = {}, KdfCost kdf = KdfCost::Minimal());
     ~BarRig();
 
     QString StorePath() const {
@@ -39,6 +40,7 @@ private:
 
     QTemporaryDir dir_;
     QString path_;
+    KdfCost kdf_;
     std::unique_ptr<SettingsStore> store_;
     std::unique_ptr<Main> main_;
     Services services_;

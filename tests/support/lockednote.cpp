@@ -7,8 +7,8 @@ namespace quillet::test {
 
 void SeedLockedNote(SettingsStore& store, int number, const QString& password,
                     const QString& text) {
-    store.WriteValue(kOptions, NoteKey(number), MakeVerifier(password, KdfCost::Minimal()));
-    store.WriteValue(kNotes, NoteKey(number), SealText(password, text, KdfCost::Minimal()));
+    store.WriteValue(kOptions, NoteKey(number), MakeVerifier(password, KdfCost::Minimal()).value());
+    store.WriteValue(kNotes, NoteKey(number), SealText(password, text, KdfCost::Minimal()).value());
 }
 
 } // namespace quillet::test

@@ -11,7 +11,16 @@ Dialogs::Answer ScriptedDialogs::MessageBox(QWidget*, const QString& text, Icon 
     if (!answers.isEmpty()) {
         return answers.takeFirst();
     }
-    return buttons == Buttons::Ok ? Answer::Ok : Answer::No;
+    switch (buttons) {
+    case Buttons::Ok:
+        return Answer::Ok;
+    case Buttons::YesNo:
+        return Answer::No;
+    case Buttons::RetryOrExit:
+        // Retry would ask again for ever while the fault lasts.
+        return Answer::ExitAnyway;
+    }
+    return Answer::No;
 }
 
 std::optional<QColor> ScriptedDialogs::ChooseColor(QWidget*, const QColor&) {

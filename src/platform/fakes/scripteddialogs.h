@@ -10,7 +10,7 @@
 namespace quillet {
 
 // Answers each dialog from a queue the test filled, and records what was asked. A dialog the
-// test did not expect answers as if cancelled (Ok / No / nothing chosen).
+// test did not expect answers as if cancelled (Ok / No / Exit Anyway / nothing chosen).
 class ScriptedDialogs final : public Dialogs {
 public:
     struct Message {

@@ -1,8 +1,11 @@
 #include "app/application.h"
 
+#include "editing/notesave.h"
 #include "platform/decorations.h"
 #include "platform/focusreturn.h"
+#include "store/notekeys.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QTimer>
@@ -39,10 +42,9 @@ bool Application::Start() {
         // and show the notes to them: nothing is read or written there, and nothing is lost.
         dialogs_.MessageBox(
             nullptr,
-            QStringLiteral("Quillet cannot keep your notes in the folder \"%1\": %2. Nothing "
-                           "there was read or changed. Make it a folder of your own that only "
-                           "you can open (for example with \"chmod 700\"), then start Quillet "
-                           "again.")
+            tr("Quillet cannot keep your notes in the folder \"%1\": %2. Nothing there was read or "
+               "changed. Make it a folder of your own that only you can open (for example with "
+               "\"chmod 700\"), then start Quillet again.")
                 .arg(QFileInfo(store_.FilePath()).absolutePath(), store_.FolderProblem()),
             Dialogs::Icon::Stop, Dialogs::Buttons::Ok);
         return false;
@@ -85,16 +87,16 @@ void Application::ReportUnsavedCopies() {
     }
     // Never loaded by itself: the store may have moved on since, and only the user can say
     // which of the two holds what they want.
-    dialogs_.MessageBox(
-        main_.get(),
-        QStringLiteral("Quillet was ended while your latest changes could not be saved, and kept "
-                       "them in %1. They have not been loaded: to use them, end Quillet and "
-                       "copy %2 over \"%3\".")
-            .arg(quoted.join(QLatin1String(", ")),
-                 unsaved_.size() == 1 ? QStringLiteral("that file")
-                                      : QStringLiteral("the last of these files, the newest,"),
-                 store_.FilePath()),
-        Dialogs::Icon::Stop, Dialogs::Buttons::Ok);
+    const QString text =
+        unsaved_.size() == 1
+            ? tr("Quillet was ended while your latest changes could not be saved, and kept them "
+                 "in %1. They have not been loaded: to use them, end Quillet and copy that file "
+                 "over \"%2\".")
+            : tr("Quillet was ended while your latest changes could not be saved, and kept them "
+                 "in %1. They have not been loaded: to use them, end Quillet and copy the last "
+                 "of these files, the newest, over \"%2\".");
+    dialogs_.MessageBox(main_.get(), text.arg(quoted.join(QLatin1String(", ")), store_.FilePath()),
+                        Dialogs::Icon::Stop, Dialogs::Buttons::Ok);
     unsaved_.clear();
 }
 
@@ -103,8 +105,8 @@ QString Application::WhereCopiesAre() const {
     if (copies.isEmpty()) {
         return {};
     }
-    return QStringLiteral(" Daily copies of your notes are kept beside it, the newest as \"%1\"; "
-                          "to go back to one, quit Quillet and copy it over \"%2\".")
+    return tr(" Daily copies of your notes are kept beside it, the newest as \"%1\"; to go back "
+              "to one, quit Quillet and copy it over \"%2\".")
         .arg(copies.first(), store_.FilePath());
 }
 
@@ -118,9 +120,8 @@ void Application::Tell(const QString& text) {
 void Application::ReportStoreProblems() {
     if (!store_.SetAsidePath().isEmpty()) {
         dialogs_.MessageBox(main_.get(),
-                            QStringLiteral("Your notes file could not be read (%1). It was kept "
-                                           "unchanged as \"%2\"; Quillet started with an empty "
-                                           "store.")
+                            tr("Your notes file could not be read (%1). It was kept "
+                               "unchanged as \"%2\"; Quillet started with an empty store.")
                                     .arg(store_.LoadProblem(), store_.SetAsidePath()) +
                                 WhereCopiesAre(),
                             Dialogs::Icon::Stop, Dialogs::Buttons::Ok);
@@ -128,9 +129,8 @@ void Application::ReportStoreProblems() {
     if (!store_.RepairsMade().isEmpty()) {
         dialogs_.MessageBox(
             main_.get(),
-            QStringLiteral("Your notes file needed repair (%1). Every note was kept, numbered "
-                           "in its order with its password and reminder; the file as it was is "
-                           "kept as \"%2\".")
+            tr("Your notes file needed repair (%1). Every note was kept, numbered in its order "
+               "with its password and reminder; the file as it was is kept as \"%2\".")
                 .arg(store_.RepairsMade().join(QLatin1String(", ")), store_.RepairCopy()),
             Dialogs::Icon::Stop, Dialogs::Buttons::Ok);
     }
@@ -143,17 +143,16 @@ void Application::ReportStoreProblems() {
                 return;
             }
             dialogs_.MessageBox(main_.get(),
-                                QStringLiteral("Changes cannot be saved: %1. Quillet keeps working "
-                                               "and saves them as soon as it can.")
+                                tr("Changes cannot be saved: %1. Quillet keeps working and "
+                                   "saves them as soon as it can.")
                                     .arg(why),
                                 Dialogs::Icon::Stop, Dialogs::Buttons::Ok);
         });
     QObject::connect(&store_, &SettingsStore::outsideFileSetAside, main_.get(),
                      [this](const QString& aside, const QString& why) {
-                         Tell(QStringLiteral("Your notes file was replaced by one that cannot be "
-                                             "read (%1). It was kept unchanged as \"%2\"; "
-                                             "Quillet keeps the notes it shows and saves them in "
-                                             "its place.")
+                         Tell(tr("Your notes file was replaced by one that cannot be read "
+                                 "(%1). It was kept unchanged as \"%2\"; Quillet keeps the "
+                                 "notes it shows and saves them in its place.")
                                   .arg(why, aside) +
                               WhereCopiesAre());
                      });
@@ -161,13 +160,85 @@ void Application::ReportStoreProblems() {
         &store_, &SettingsStore::repaired, main_.get(),
         [this](const QString& copy, const QStringList& what) {
             const QString kept =
-                copy.isEmpty() ? QString()
-                               : QStringLiteral(" The file as it was is kept as \"%1\".").arg(copy);
-            Tell(QStringLiteral("Your notes file was changed by another program and "
-                                "needed repair (%1). Every note was kept.")
+                copy.isEmpty() ? QString() : tr(" The file as it was is kept as \"%1\".").arg(copy);
+            Tell(tr("Your notes file was changed by another program and needed repair (%1). "
+                    "Every note was kept.")
                      .arg(what.join(QLatin1String(", "))) +
                  kept);
         });
+}
+
+void Application::ShowBar() {
+    desktop_->tray().mnuShow_Click();
+}
+
+bool Application::ToggleBar(QString* why) {
+    if (desktop_->tray().IsHidden() || !main_->isVisible()) {
+        ShowBar();
+        return true;
+    }
+    // As in the menu: without a notification area there is nothing to bring the bar back from.
+    if (!main_->mnuHide->isEnabled()) {
+        *why = QStringLiteral("The bar stays on screen: there is no notification area to hide it "
+                              "into.");
+        return false;
+    }
+    main_->mnuHide_Click();
+    return true;
+}
+
+void Application::NewNote() {
+    commands_->notes().mnuNew_Click();
+}
+
+ExchangeOutcome Application::ExportNotesTo(const QString& folder) {
+    return ExportNotes(store_, folder);
+}
+
+ExchangeOutcome Application::ImportNotesFrom(const QStringList& files) {
+    ExchangeOutcome out;
+    Main& bar = *main_;
+    const int stored = store_.CountKeys(kNotes).value_or(0);
+    // A new note being written holds the next number already, on its panel only.
+    if (bar.PanelCount() - 1 != stored) {
+        out.message =
+            bar.PanelCount() - 1 > stored
+                ? QStringLiteral("Quillet is writing a new note; save or cancel it, then import "
+                                 "again. Nothing was imported.")
+                : QStringLiteral("The bar shows fewer notes than are stored; restart Quillet, "
+                                 "then import again. Nothing was imported.");
+        return out;
+    }
+    QString problem;
+    const auto notes = ReadImportFiles(files, &problem);
+    if (!notes) {
+        out.message = problem + QStringLiteral(". Nothing was imported.");
+        return out;
+    }
+    out = AppendImportedNotes(store_, *notes);
+    if (!out.ok) {
+        return out;
+    }
+    bool reminders = false;
+    for (int n = out.firstNote; n < out.firstNote + out.notes; ++n) {
+        // A panel whose options cannot be read still shows its note, in the plain colours.
+        if (!bar.BuildPanel(n)) {
+            AddNotePanel(bar);
+            bar.RepaintPanel(n);
+        }
+        reminders = reminders || !notes->at(n - out.firstNote).timing.isEmpty();
+    }
+    bar.mnuDelAll->setEnabled(true);
+    bar.PaintBarBackground({bar.pic_bg});
+    if (reminders && !bar.tmr.isActive()) {
+        bar.tmr.start();
+    }
+    if (!store_.Commit()) {
+        out.ok = false;
+        out.message += QStringLiteral(" They are on the bar but could not be saved yet; Quillet "
+                                      "keeps trying.");
+    }
+    return out;
 }
 
 } // namespace quillet

@@ -14,7 +14,10 @@
 #include "platform/trayicon.h"
 #include "platform/uptime.h"
 #include "shared/services.h"
+#include "store/noteexchange.h"
 #include "store/settingsstore.h"
+
+#include <QCoreApplication>
 
 #include <memory>
 
@@ -23,6 +26,7 @@ namespace quillet {
 // Wires the real store and platform services to the windows and runs the start-up order.
 // The single-instance check happens before this is built: a second start touches nothing.
 class Application final {
+    Q_DECLARE_TR_FUNCTIONS(quillet::Application)
 public:
     explicit Application(const QString& storePath = SettingsStore::DefaultPath());
     ~Application();
@@ -32,6 +36,21 @@ public:
     // nothing.
     bool Start();
     Main& bar() { return *main_; }
+    SettingsStore& store() { return store_; }
+    DesktopIntegration& desktop() { return *desktop_; }
+    NoteCommands& notes() { return commands_->notes(); }
+
+    // What a later start asks of the running program (its command line).
+    // "Show me", wherever the bar is.
+    void ShowBar();
+    // Hides the bar when it is on screen and can be hidden, shows it otherwise. False, with
+    // `why`, when it stays as it was.
+    bool ToggleBar(QString* why);
+    // "New".
+    void NewNote();
+    ExchangeOutcome ExportNotesTo(const QString& folder);
+    // Adds the notes of the files after the last one, with their panels.
+    ExchangeOutcome ImportNotesFrom(const QStringList& files);
 
     // The end that SIGTERM, SIGHUP and SIGINT ask for, where nobody can answer a question:
     // saves, or when that fails keeps the changes in a copy the next start tells about, and

@@ -18,8 +18,11 @@ namespace quillet {
 namespace {
 
 // PNG is the usual picture format on this desktop, and JPEG files are as often named .jpeg.
-const QString kWallpaperFilter = QStringLiteral("Pictures (*.bmp; *.jpg; *.jpeg; *.gif; *.png)|"
-                                                "*.bmp; *.jpg; *.jpeg; *.gif; *.png");
+// Only the description is a word; the patterns are the same in every language.
+QString WallpaperFilter() {
+    return Main::tr("Pictures") + QStringLiteral(" (*.bmp; *.jpg; *.jpeg; *.gif; *.png)|"
+                                                 "*.bmp; *.jpg; *.jpeg; *.gif; *.png");
+}
 
 QColor Opaque(const QColor& c) {
     return QColor(c.red(), c.green(), c.blue());
@@ -112,7 +115,7 @@ void Main::PaintBarBackground(const QList<PictureBox*>& targets) {
 }
 
 void Main::mnuWP_Click() {
-    const QString file = services_.dialogs->ChooseOpenFile(this, kWallpaperFilter);
+    const QString file = services_.dialogs->ChooseOpenFile(this, WallpaperFilter());
     if (file.isEmpty()) {
         return;
     }
@@ -123,8 +126,8 @@ void Main::mnuWP_Click() {
         // every start, with no word why: the user is told, and nothing changes.
         services_.dialogs->MessageBox(
             this,
-            QStringLiteral("\"%1\" cannot be used as a wallpaper: it is not a BMP, JPEG, GIF or "
-                           "PNG picture of at most %2 pixels a side. The bar stays as it was.")
+            tr("\"%1\" cannot be used as a wallpaper: it is not a BMP, JPEG, GIF or "
+               "PNG picture of at most %2 pixels a side. The bar stays as it was.")
                 .arg(QFileInfo(path).fileName())
                 .arg(PictureLimits::kMaxSide),
             Dialogs::Icon::Stop, Dialogs::Buttons::Ok);

@@ -29,11 +29,11 @@ void MarkFirstItem(QMenu* menu) {
 
 void Main::setupKeyboard() {
     InstallPanelAccessibility();
-    mainpic->setAccessibleName(QStringLiteral("Notes"));
-    pic_bg->setAccessibleName(QStringLiteral("Note panels"));
+    mainpic->setAccessibleName(tr("Notes"));
+    pic_bg->setAccessibleName(tr("Note panels"));
     // Named by what they do for the reader: `up` shows earlier notes, `down` later ones.
-    up->setAccessibleName(QStringLiteral("Scroll up"));
-    down->setAccessibleName(QStringLiteral("Scroll down"));
+    up->setAccessibleName(tr("Scroll up"));
+    down->setAccessibleName(tr("Scroll down"));
     // The bar itself takes the keys until the user moves to a panel. Held from the start, so
     // that an activation of the window (a click on it) puts no panel in focus by itself.
     setFocusPolicy(Qt::StrongFocus);

@@ -414,11 +414,10 @@ void Main::mnuExit_Click() {
 bool Main::SaveBeforeExit() {
     SettingsStore& store = *services_.store;
     while (!store.Commit()) {
-        const QString text =
-            QStringLiteral("Changes cannot be saved: %1. If Quillet ends now, they are lost. "
-                           "Choose Retry once the disk can take them again, or Exit Anyway to "
-                           "end without them.")
-                .arg(store.CommitProblem());
+        const QString text = tr("Changes cannot be saved: %1. If Quillet ends now, they are lost. "
+                                "Choose Retry once the disk can take them again, or Exit Anyway to "
+                                "end without them.")
+                                 .arg(store.CommitProblem());
         if (services_.dialogs->MessageBox(this, text, Dialogs::Icon::Stop,
                                           Dialogs::Buttons::RetryOrExit) !=
             Dialogs::Answer::Retry) {

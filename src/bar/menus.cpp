@@ -7,13 +7,13 @@ namespace quillet {
 
 namespace {
 
-QAction* Item(QMenu* menu, const char* name, const char* caption) {
-    QAction* a = menu->addAction(QString::fromLatin1(caption));
+QAction* Item(QMenu* menu, const char* name, const QString& caption) {
+    QAction* a = menu->addAction(caption);
     a->setObjectName(QString::fromLatin1(name));
     return a;
 }
 
-QAction* Checkable(QMenu* menu, const char* name, const char* caption, bool checked) {
+QAction* Checkable(QMenu* menu, const char* name, const QString& caption, bool checked) {
     QAction* a = Item(menu, name, caption);
     a->setCheckable(true);
     a->setChecked(checked);
@@ -32,8 +32,8 @@ void MakeDefault(QMenu* menu, QAction* item) {
     item->setFont(f);
 }
 
-QMenu* Submenu(QMenu* parent, const char* name, const char* caption) {
-    QMenu* m = parent->addMenu(QString::fromLatin1(caption));
+QMenu* Submenu(QMenu* parent, const char* name, const QString& caption) {
+    QMenu* m = parent->addMenu(caption);
     m->setObjectName(QString::fromLatin1(name));
     m->menuAction()->setObjectName(QString::fromLatin1(name));
     return m;
@@ -53,44 +53,44 @@ void ConnectCheckCommand(Main* bar, QAction* item, void (Main::*command)()) {
 void Main::setupMenus() {
     mnuPopUp = new QMenu(this);
     mnuPopUp->setObjectName(QStringLiteral("mnuPopUp"));
-    mnuNew = Item(mnuPopUp, "mnuNew", "New");
-    mnuDelAll = Item(mnuPopUp, "mnuDelAll", "Delete All");
+    mnuNew = Item(mnuPopUp, "mnuNew", tr("New"));
+    mnuDelAll = Item(mnuPopUp, "mnuDelAll", tr("Delete All"));
     mnuDelAll->setEnabled(false);
     Separator(mnuPopUp, "sep2");
-    mnuA = Submenu(mnuPopUp, "mnuA", "About");
-    mnuAbout = Item(mnuA, "mnuAbout", "About Me");
-    mnuUS = Item(mnuA, "mnuUS", "Usage Statistics");
+    mnuA = Submenu(mnuPopUp, "mnuA", tr("About"));
+    mnuAbout = Item(mnuA, "mnuAbout", tr("About Me"));
+    mnuUS = Item(mnuA, "mnuUS", tr("Usage Statistics"));
     Separator(mnuPopUp, "sep3");
-    mnuExit = Item(mnuPopUp, "mnuExit", "Exit");
+    mnuExit = Item(mnuPopUp, "mnuExit", tr("Exit"));
     MakeDefault(mnuPopUp, mnuExit);
-    mnuHide = Item(mnuPopUp, "mnuHide", "Hide me");
+    mnuHide = Item(mnuPopUp, "mnuHide", tr("Hide me"));
     Separator(mnuPopUp, "sep4");
-    mnuOptions = Submenu(mnuPopUp, "mnuOptions", "Options");
-    mnuCBC = Item(mnuOptions, "mnuCBC", "BackColor of Panels");
-    mnuWP = Item(mnuOptions, "mnuWP", "Wallpapers");
+    mnuOptions = Submenu(mnuPopUp, "mnuOptions", tr("Options"));
+    mnuCBC = Item(mnuOptions, "mnuCBC", tr("BackColor of Panels"));
+    mnuWP = Item(mnuOptions, "mnuWP", tr("Wallpapers"));
     Separator(mnuOptions, "sep5");
-    mnuAOT = Checkable(mnuOptions, "mnuAOT", "Always On Top", false);
-    mnuAutorun = Checkable(mnuOptions, "mnuAutorun", "Autorun", false);
-    mnu3D = Checkable(mnuOptions, "mnu3D", "3D Note's Border", true);
-    mnuDes = Checkable(mnuOptions, "mnuDes", "Movable", true);
+    mnuAOT = Checkable(mnuOptions, "mnuAOT", tr("Always On Top"), false);
+    mnuAutorun = Checkable(mnuOptions, "mnuAutorun", tr("Autorun"), false);
+    mnu3D = Checkable(mnuOptions, "mnu3D", tr("3D Note's Border"), true);
+    mnuDes = Checkable(mnuOptions, "mnuDes", tr("Movable"), true);
     Separator(mnuOptions, "sepp");
-    mnuNBC = Item(mnuOptions, "mnuNBC", "BackColor of Notes");
-    mnuNTC = Item(mnuOptions, "mnuNTC", "TextColor of Notes");
+    mnuNBC = Item(mnuOptions, "mnuNBC", tr("BackColor of Notes"));
+    mnuNTC = Item(mnuOptions, "mnuNTC", tr("TextColor of Notes"));
 
     mnuPopUp2 = new QMenu(this);
     mnuPopUp2->setObjectName(QStringLiteral("mnuPopUp2"));
-    mnuRead = Item(mnuPopUp2, "mnuRead", "Read");
-    mnuEdit = Item(mnuPopUp2, "mnuEdit", "Edit");
+    mnuRead = Item(mnuPopUp2, "mnuRead", tr("Read"));
+    mnuEdit = Item(mnuPopUp2, "mnuEdit", tr("Edit"));
     Separator(mnuPopUp2, "sep");
-    mnuDelete = Item(mnuPopUp2, "mnuDelete", "Delete");
+    mnuDelete = Item(mnuPopUp2, "mnuDelete", tr("Delete"));
     MakeDefault(mnuPopUp2, mnuDelete);
 
     mnuPopUp3 = new QMenu(this);
     mnuPopUp3->setObjectName(QStringLiteral("mnuPopUp3"));
-    mnuShow = Item(mnuPopUp3, "mnuShow", "Show me");
+    mnuShow = Item(mnuPopUp3, "mnuShow", tr("Show me"));
     MakeDefault(mnuPopUp3, mnuShow);
     Separator(mnuPopUp3, "sep6");
-    mnuSExit = Item(mnuPopUp3, "mnuSExit", "Exit");
+    mnuSExit = Item(mnuPopUp3, "mnuSExit", tr("Exit"));
 
     connect(mnuExit, &QAction::triggered, this, &Main::mnuExit_Click);
     connect(mnuSExit, &QAction::triggered, this, &Main::mnuExit_Click);

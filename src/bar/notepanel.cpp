@@ -48,9 +48,8 @@ std::optional<qsizetype> EndOfFirstCharacters(const QString& text, int count) {
 } // namespace
 
 QString PanelName(int n, PanelStyle style, const QString& text) {
-    const QString note = QStringLiteral("Note %1: ").arg(n);
     if (style == PanelStyle::Locked) {
-        return note + QStringLiteral("locked");
+        return NotePanel::tr("Note %1: locked").arg(n);
     }
     // The whole note on one line, up to a long sentence's worth.
     QString said = text.simplified();
@@ -59,9 +58,12 @@ QString PanelName(int n, PanelStyle style, const QString& text) {
         said = said.left(*end) + QStringLiteral("...");
     }
     if (said.isEmpty()) {
-        said = QStringLiteral("empty");
+        said = NotePanel::tr("empty");
     }
-    return note + said + (style == PanelStyle::Reminder ? QStringLiteral(", reminder") : QString());
+    // One pass over the numbers and the text, so that a "%2" in a note stays as it is.
+    return (style == PanelStyle::Reminder ? NotePanel::tr("Note %1: %2, reminder")
+                                          : NotePanel::tr("Note %1: %2"))
+        .arg(QString::number(n), said);
 }
 
 QString ShortCaption(const QString& text) {
@@ -275,7 +277,7 @@ void PanelPainter::Paint(PictureBox& panel, PanelStyle style, const QColor& plai
         // The text colour is left alone: nothing of a locked note is ever drawn.
         panel.SetBackColor(kLockedBack);
         panel.DrawPicture(key_, 200, 0);
-        panel.setToolTip(QStringLiteral("Locked"));
+        panel.setToolTip(NotePanel::tr("Locked"));
         return;
     }
     const QString caption = ShortCaption(text);

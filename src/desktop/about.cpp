@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QUrlQuery>
 
 namespace quillet {
 
@@ -78,7 +79,13 @@ QUrl AboutLinks::Thanks() {
 }
 
 QUrl AboutLinks::Friend() {
-    return QUrl(QStringLiteral("mailto:?subject=A%20note%20from%20Quillet"));
+    // The subject is the user's first line to a friend: in the user's language, encoded so that
+    // any letter of it reaches the mail program whole.
+    QUrl mail(QStringLiteral("mailto:"));
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("subject"), About::tr("A note from Quillet"));
+    mail.setQuery(query);
+    return mail;
 }
 
 QString AboutLinks::DocumentPath(const QString& name) {
@@ -142,20 +149,20 @@ void About::setupLogo() {
 }
 
 void About::setupCredits() {
-    Label2 = PlainLabel("Label2", QStringLiteral("Programming by:"), 720, 480);
-    Label3 = Link("Label3", QStringLiteral("The Quillet developers"), 720, 720);
+    Label2 = PlainLabel("Label2", tr("Programming by:"), 720, 480);
+    Label3 = Link("Label3", tr("The Quillet developers"), 720, 720);
     Label3->setCursor(Artwork::HandCursor());
-    Label4 = PlainLabel("Label4", QStringLiteral("Quillet HomePage:"), 720, 960);
+    Label4 = PlainLabel("Label4", tr("Quillet HomePage:"), 720, 960);
     Label5 = Link("Label5", QStringLiteral("README.md"), 720, 1200);
-    Label12 = PlainLabel("Label12", QStringLiteral("Special Thanks to:"), 720, 1440);
+    Label12 = PlainLabel("Label12", tr("Special Thanks to:"), 720, 1440);
     Label13 = Link("Label13", QStringLiteral("The Qt Project"), 720, 1680);
-    Label7 = Link("Label7", QStringLiteral("You, for writing notes"), 720, 1920);
+    Label7 = Link("Label7", tr("You, for writing notes"), 720, 1920);
     connect(Label3, &LinkLabel::clicked, this, &About::Label3_Click);
     connect(Label5, &LinkLabel::clicked, this, &About::Label5_Click);
     connect(Label13, &LinkLabel::clicked, this, &About::Label13_Click);
     connect(Label7, &LinkLabel::clicked, this, &About::Label7_Click);
 
-    Command1 = new QPushButton(QStringLiteral("Close"), Picture1);
+    Command1 = new QPushButton(tr("Close"), Picture1);
     Command1->setObjectName(QStringLiteral("Command1"));
     Command1->setGeometry(TwipsToPx(QRect(720, 2880, 1575, 375)));
     Command1->setDefault(true);
@@ -163,8 +170,8 @@ void About::setupCredits() {
     Command1->setFocus();
     connect(Command1, &QPushButton::clicked, this, &About::Command1_Click);
 
-    Label6 = new QLabel(QStringLiteral("Your notes stay on this computer, in your own settings "
-                                       "file."),
+    // The closing line names the licence: the dialog has room for two lines and no more.
+    Label6 = new QLabel(tr("Free software, GNU GPL 3 or later. Your notes stay on this computer."),
                         Picture1);
     Label6->setObjectName(QStringLiteral("Label6"));
     Label6->setGeometry(TwipsToPx(QRect(240, 3360, 2580, 435)));
@@ -173,7 +180,7 @@ void About::setupCredits() {
 }
 
 void About::setupStatisticsFrame() {
-    frm = new Frame(QStringLiteral("Usage Statistics"), Picture1);
+    frm = new Frame(tr("Usage Statistics"), Picture1);
     frm->setObjectName(QStringLiteral("frm"));
     frm->setGeometry(TwipsToPx(QRect(120, 480, 2895, 2295)));
     frm->setFont(UiFont(8.25, true));

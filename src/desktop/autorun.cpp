@@ -21,11 +21,17 @@ void Autorun::mnuAutorun_Click() {
 
 void Autorun::SwitchOn() {
     SettingsStore& store = *bar_.services().store;
-    const QString before = entry_.ReadCommand().trimmed().left(kRememberedLength).trimmed();
     // The program starts from where it is installed: a copy in a folder that every user can
     // write to could be swapped for another program that then runs at this user's logon.
-    const QString command = before + QLatin1Char(' ') + entry_.CommandWord(programPath_);
-    // Autorun is only shown as on when the autorun entry really holds the program.
+    const QString command = entry_.CommandWord(programPath_);
+    QString before = entry_.ReadCommand().trimmed();
+    // An entry that starts this very program already is nothing to give back later: "off"
+    // must not leave Quillet starting at logon.
+    if (before == command) {
+        before.clear();
+    }
+    // The entry starts just Quillet; what it started before is remembered whole, for a command
+    // cut short would not run when it is given back.
     if (!entry_.WriteCommand(command)) {
         return;
     }

@@ -7,18 +7,15 @@ namespace quillet {
 class AutorunEntry;
 class Main;
 
-// "Autorun": puts this program into the autorun entry and takes it out again. The entry's
-// command as it was before is remembered (Option::AutorunBefore) and written back when switched
-// off.
+// "Autorun": makes the autorun entry start this program, and takes it out again. The command
+// an earlier entry of that name ran is remembered (Option::AutorunBefore) and written back when
+// switched off.
 class Autorun final {
 public:
     Autorun(Main& bar, AutorunEntry& entry, QString programPath);
 
     // Switches on when `mnuAutorun` is unchecked, off when it is checked.
     void mnuAutorun_Click();
-
-    // The most of the earlier start-up command that is remembered.
-    static constexpr int kRememberedLength = 199;
 
 private:
     void SwitchOn();

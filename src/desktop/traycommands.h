@@ -27,6 +27,8 @@ public:
     void TrayChanged();
     // The wait for a notification area is over.
     void TrayWaitOver();
+    // Hidden by "Hide me" (or a start stored as hidden) and not brought back since.
+    bool IsHidden() const { return hidden_; }
 
     bool IsHidden() const { return hidden_; }
 

@@ -11,6 +11,7 @@
 #include <QLabel>
 
 #include <cmath>
+#include <limits>
 
 namespace quillet {
 
@@ -19,6 +20,18 @@ namespace {
 qint64 FloorDiv(qint64 a, qint64 b) {
     const qint64 q = a / b;
     return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
+}
+
+// What a sentence that counts things picks its plural by: how many there are, whatever the
+// sign, within int (days between dates of four-digit years, and hours of up-time, stay far
+// inside it).
+int PluralCount(qint64 n) {
+    constexpr qint64 kMost = std::numeric_limits<int>::max();
+    return int(n < 0 ? (n < -kMost ? kMost : -n) : qMin(n, kMost));
+}
+
+int PluralCount(quint64 n) {
+    return int(qMin<quint64>(n, quint64(std::numeric_limits<int>::max())));
 }
 
 } // namespace
@@ -51,29 +64,34 @@ quint64 UptimeMinutes(quint64 ms) {
 QString Days(const QString& datum, const DateTimeTexts& dates, const QDate& today) {
     const auto first = dates.ParseDate(datum);
     if (!first) {
-        return kDays;
+        return UsageStatistics::tr("You have been using Quillet v1.0 now for ");
     }
-    return kDays + QString::number(DateTimeTexts::DaysBetween(*first, today)) +
-           QStringLiteral(" days.");
+    // A clock set back before the first use gives a count below zero, which %n would not take.
+    const qint64 days = DateTimeTexts::DaysBetween(*first, today);
+    return UsageStatistics::tr("You have been using Quillet v1.0 now for %1 days.", nullptr,
+                               PluralCount(days))
+        .arg(days);
 }
 
 QString Times(const QString& starts) {
-    return kTimes + starts + QStringLiteral(" times.");
+    // The count as stored, whatever it holds: it goes in as text, in one pass.
+    return UsageStatistics::tr("Quillet v1.0 has been executed %1 times.").arg(starts);
 }
 
 QString Total(qint64 t) {
     if (t == 0) {
-        return kTotal;
+        return UsageStatistics::tr("Usage total time: ");
     }
     const qint64 hours = FloorDiv(t, 60);
-    return kTotal + QString::number(hours) + QLatin1Char(':') +
-           QStringLiteral("%1").arg(t - 60 * hours, 2, 10, QLatin1Char('0')) +
-           QStringLiteral(" [h:mm].");
+    const QString hmm = QString::number(hours) + QLatin1Char(':') +
+                        QStringLiteral("%1").arg(t - 60 * hours, 2, 10, QLatin1Char('0'));
+    return UsageStatistics::tr("Usage total time: %1 [h:mm].").arg(hmm);
 }
 
 QString Since(quint64 u) {
-    return kSince + QLatin1Char('\n') + QString::number(u / 60) + QStringLiteral(" hours ") +
-           QString::number(u % 60) + QStringLiteral(" minutes.");
+    return UsageStatistics::tr("Linux was started since ") + QLatin1Char('\n') +
+           UsageStatistics::tr("%n hours ", nullptr, PluralCount(u / 60)) +
+           UsageStatistics::tr("%n minutes.", nullptr, PluralCount(u % 60));
 }
 
 } // namespace StatisticsText

@@ -13,14 +13,11 @@ class DateTimeTexts;
 class Main;
 class Uptime;
 
-// The label texts of the "Usage Statistics" frame, each from its fixed lead text.
+// The label texts of the "Usage Statistics" frame, each from its fixed lead text. A label is
+// one sentence with its figures in it, so that a language can put them where it needs them;
+// where a figure is missing, the lead text stands alone. The statistics name the system they
+// run on.
 namespace StatisticsText {
-inline const QString kDays = QStringLiteral("You have been using Quillet v1.0 now for ");
-inline const QString kTimes = QStringLiteral("Quillet v1.0 has been executed ");
-inline const QString kTotal = QStringLiteral("Usage total time: ");
-// The statistics name the system they run on.
-inline const QString kSince = QStringLiteral("Linux was started since ");
-
 // Whole minutes, to the nearest; a half minute goes to the even neighbour.
 quint64 UptimeMinutes(quint64 milliseconds);
 // Days from the first-use date `datum` to `today`; the lead text alone when it is no date.
@@ -37,6 +34,7 @@ std::optional<qint64> ReadRounded(const QString& text);
 
 // Counts the minutes the program runs and shows the usage figures in the About dialog.
 class UsageStatistics final : public QObject {
+    Q_OBJECT
 public:
     UsageStatistics(Main& bar, Uptime& uptime, AboutBox& about, QObject* parent = nullptr);
 

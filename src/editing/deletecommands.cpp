@@ -95,7 +95,7 @@ void DeleteCommands::FinishPanel(int c, int last) {
 void DeleteCommands::mnuDelAll_Click() {
     const Services& sv = bar_.services();
     const auto answer =
-        sv.dialogs->MessageBox(&bar_, QStringLiteral("Are you sure you want to delete all notes?"),
+        sv.dialogs->MessageBox(&bar_, tr("Are you sure you want to delete all notes?"),
                                Dialogs::Icon::Question, Dialogs::Buttons::YesNo);
     if (answer != Dialogs::Answer::Yes) {
         return;

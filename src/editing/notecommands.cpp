@@ -31,7 +31,7 @@ TextForm& NoteCommands::SharedEditor() {
 
 bool NoteCommands::RaiseWritingEditor() const {
     TextForm* open = OpenEditor();
-    if (!open || open->cmdOk->text() == QLatin1String("Close")) {
+    if (!open || open->cmdOk->text() == TextForm::CloseCaption()) {
         return false;
     }
     open->raise();
@@ -63,7 +63,7 @@ void NoteCommands::cmdOk_Click(TextForm& form) {
     }
     // A view that only shows a note has nothing to check or store: "Close" always closes, even
     // when a box ticked by an earlier view lies hidden under it.
-    if (form.cmdOk->text() == QLatin1String("Close")) {
+    if (form.cmdOk->text() == TextForm::CloseCaption()) {
         form.CloseWindow();
         return;
     }

@@ -20,8 +20,8 @@ bool ReminderPasses(TextForm& form) {
     const DateTimeTexts& dates = *form.services().dates;
     const QString date = form.txtDate->text();
     const QString time = form.txtTime->text();
-    if (date == kDatePlaceholder && time == kTimePlaceholder) {
-        form.StopMessage(QStringLiteral("The entered time or date aren't valid!"), false);
+    if (date == DatePlaceholder() && time == TimePlaceholder()) {
+        form.StopMessage(TextForm::tr("The entered time or date aren't valid!"), false);
         return false;
     }
     // Each field must hold what its name says: a date in the date field and a time in the time
@@ -112,8 +112,7 @@ bool HasRoomForNote(Main& bar, QWidget* parent) {
     }
     bar.services().dialogs->MessageBox(
         parent,
-        QStringLiteral(
-            "Quillet keeps at most 999 notes. Delete a note to make room for a new one."),
+        TextForm::tr("Quillet keeps at most 999 notes. Delete a note to make room for a new one."),
         Dialogs::Icon::Stop, Dialogs::Buttons::Ok);
     return false;
 }
@@ -141,7 +140,7 @@ bool PassesChecks(TextForm& form) {
         return true;
     }
     if (!reminder) {
-        if (form.StopMessage(QStringLiteral("Entered password does not match!"), true)) {
+        if (form.StopMessage(TextForm::tr("Entered password does not match!"), true)) {
             form.txtPswd->setFocus(Qt::OtherFocusReason);
         }
         return false;
@@ -187,10 +186,10 @@ std::optional<SealedNote> SealNote(TextForm& form) {
     WipeSecret(password);
     WipeSecret(text);
     if (!verifier || !sealed) {
-        form.StopMessage(QStringLiteral("The note cannot be locked now: there is not enough "
-                                        "memory to protect it with its password. Nothing was "
-                                        "saved; the note stays open, so you can try again in "
-                                        "a moment."),
+        form.StopMessage(TextForm::tr("The note cannot be locked now: there is not enough "
+                                      "memory to protect it with its password. Nothing was "
+                                      "saved; the note stays open, so you can try again in "
+                                      "a moment."),
                          false);
         return std::nullopt;
     }
@@ -201,9 +200,9 @@ bool MayReplaceUnopenedText(TextForm& form) {
     if (!form.TextUnopened() || form.NoteGone()) {
         return true;
     }
-    return form.YesNoQuestion(QStringLiteral("The stored text of this note could not be opened. "
-                                             "Saving replaces it with what this window holds, "
-                                             "and it is lost for good. Save anyway?"));
+    return form.YesNoQuestion(TextForm::tr("The stored text of this note could not be opened. "
+                                           "Saving replaces it with what this window holds, "
+                                           "and it is lost for good. Save anyway?"));
 }
 
 void StoreNote(TextForm& form, int k, const SealedNote* sealed) {

@@ -49,7 +49,7 @@ void PasswordPrompt::setupControls() {
     Picture1->setObjectName(QStringLiteral("Picture1"));
     Picture1->setGeometry(TwipsToPx(QRect(0, 0, 2070, 1400)).translated(kBorderPx, kBorderPx));
 
-    Frame1 = new QGroupBox(QStringLiteral("Password:"), Picture1);
+    Frame1 = new QGroupBox(tr("Password:"), Picture1);
     Frame1->setObjectName(QStringLiteral("Frame1"));
     Frame1->setGeometry(TwipsToPx(QRect(80, 0, 1830, 800)));
 
@@ -59,14 +59,14 @@ void PasswordPrompt::setupControls() {
     txtKey->setEchoMode(QLineEdit::Password);
     txtKey->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
     txtKey->setMaxLength(kPasswordLength);
-    txtKey->setAccessibleName(QStringLiteral("Password"));
+    txtKey->setAccessibleName(tr("Password"));
 
-    cmd = new QPushButton(QStringLiteral("Ok"), Picture1);
+    cmd = new QPushButton(tr("Ok"), Picture1);
     cmd->setObjectName(QStringLiteral("cmd"));
     cmd->setGeometry(TwipsToPx(QRect(90, 900, 850, 375)));
     cmd->setDefault(true);
 
-    cmdCan = new QPushButton(QStringLiteral("Cancel"), Picture1);
+    cmdCan = new QPushButton(tr("Cancel"), Picture1);
     cmdCan->setObjectName(QStringLiteral("cmdCan"));
     cmdCan->setGeometry(TwipsToPx(QRect(1110, 900, 800, 375)));
 
@@ -106,10 +106,9 @@ void PasswordPrompt::cmd_Click() {
     // was wrong. Either way a fresh prompt follows.
     s.dialogs->MessageBox(&gate_.bar(),
                           check == PasswordCheck::CouldNotCheck
-                              ? QStringLiteral("The password cannot be checked now: there is not "
-                                               "enough memory to test it. Please try again in a "
-                                               "moment.")
-                              : QStringLiteral("The entered password isn't valid!"),
+                              ? tr("The password cannot be checked now: there is not enough "
+                                   "memory to test it. Please try again in a moment.")
+                              : tr("The entered password isn't valid!"),
                           Dialogs::Icon::Stop, Dialogs::Buttons::Ok);
     SetPromptState(PromptStateValue::Rejected);
 }

@@ -35,17 +35,24 @@ std::optional<QString> StoredValue(const SettingsStore& s, const QString& sectio
 
 // What the read view shows of a locked note whose stored text will not open: never its
 // ciphertext, never an empty note that looks like the real one.
-const QString kUnopenedRead = QStringLiteral(
-    "The text of this note cannot be opened: what is stored for it is damaged or was changed "
-    "outside Quillet. It is kept as it is; only Delete removes it, or a new text saved with "
-    "Edit replaces it.");
-const QString kUnopenedEdit = QStringLiteral(
-    "The text of this note cannot be opened: what is stored for it is damaged or was changed "
-    "outside Quillet. It is kept as it is. The editor opens empty; only saving a new text "
-    "replaces the one that cannot be opened.");
-const QString kCannotOpenNow = QStringLiteral(
-    "The note cannot be opened now: there is not enough memory to unlock it. Please try again "
-    "in a moment.");
+QString UnopenedRead() {
+    return ReadEditCommands::tr(
+        "The text of this note cannot be opened: what is stored for it is damaged or was changed "
+        "outside Quillet. It is kept as it is; only Delete removes it, or a new text saved with "
+        "Edit replaces it.");
+}
+
+QString UnopenedEdit() {
+    return ReadEditCommands::tr(
+        "The text of this note cannot be opened: what is stored for it is damaged or was changed "
+        "outside Quillet. It is kept as it is. The editor opens empty; only saving a new text "
+        "replaces the one that cannot be opened.");
+}
+
+QString CannotOpenNow() {
+    return ReadEditCommands::tr("The note cannot be opened now: there is not enough memory to "
+                                "unlock it. Please try again in a moment.");
+}
 
 } // namespace
 
@@ -57,7 +64,7 @@ OpenedText ReadEditCommands::LoadText(const NoteGrant& grant) const {
     using Status = OpenedText::Status;
     const auto stored = StoredValue(*bar_.services().store, kNotes, NoteKey(grant.Note()));
     if (!grant.Locked()) {
-        return {Status::Opened, stored.value_or(QStringLiteral("Not found!"))};
+        return {Status::Opened, stored.value_or(tr("Not found!"))};
     }
     if (!stored) {
         return {Status::Opened, QString()};
@@ -74,7 +81,7 @@ bool ReadEditCommands::CanShow(const OpenedText& loaded) const {
     if (loaded.status != OpenedText::Status::CouldNotOpen) {
         return true;
     }
-    bar_.services().dialogs->MessageBox(&bar_, kCannotOpenNow, Dialogs::Icon::Stop,
+    bar_.services().dialogs->MessageBox(&bar_, CannotOpenNow(), Dialogs::Icon::Stop,
                                         Dialogs::Buttons::Ok);
     return false;
 }
@@ -101,7 +108,7 @@ void ReadEditCommands::mnuRead_Click() {
         return;
     }
     TextForm& form = notes_.SharedEditor();
-    form.SetUpReadView(loaded.Opened() ? loaded.text : kUnopenedRead);
+    form.SetUpReadView(loaded.Opened() ? loaded.text : UnopenedRead());
     form.SetHoldsSecret(grant.Locked());
     WipeSecret(loaded.text);
 }
@@ -130,7 +137,7 @@ void ReadEditCommands::mnuEdit_Click() {
     if (form.TextUnopened()) {
         // Told at once, so the empty text is never taken for the note's. The window follows its
         // note whatever happens on the bar while the message is open.
-        form.StopMessage(kUnopenedEdit, false);
+        form.StopMessage(UnopenedEdit(), false);
     }
 }
 

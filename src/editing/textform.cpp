@@ -44,6 +44,26 @@ QString Name(const char* name) {
 
 } // namespace
 
+QString TimePlaceholder() {
+    return TextForm::tr("Time");
+}
+
+QString DatePlaceholder() {
+    return TextForm::tr("Date");
+}
+
+QString TextForm::OkCaption() {
+    return tr("Ok");
+}
+
+QString TextForm::SaveCaption() {
+    return tr("Save");
+}
+
+QString TextForm::CloseCaption() {
+    return tr("Close");
+}
+
 TextForm::TextForm(Main& bar) : QWidget(nullptr), bar_(bar) {
     setupWindow();
     setupControls();
@@ -88,7 +108,7 @@ void TextForm::setupControls() {
     Place(p, {0, 0, 3975, kClientHeight});
     p->installEventFilter(this);
 
-    Label1 = new QLabel(QStringLiteral("Enter the text, please!"), client_);
+    Label1 = new QLabel(tr("Enter the text, please!"), client_);
     Label1->setObjectName(Name("Label1"));
     PlaceLabel(Label1, 120, 0);
 
@@ -96,18 +116,18 @@ void TextForm::setupControls() {
     txt->setObjectName(Name("txt"));
     txt->setFont(QFont(QStringLiteral("Arial"), 9, QFont::Bold));
     Place(txt, {120, 240, 3675, 1455});
-    txt->setAccessibleName(QStringLiteral("Note text"));
+    txt->setAccessibleName(tr("Note text"));
 
     setupFields();
     setupButtons();
 }
 
 void TextForm::setupFields() {
-    chkTime = new QCheckBox(QStringLiteral("Get this Message at:"), client_);
+    chkTime = new QCheckBox(tr("Get this Message at:"), client_);
     chkTime->setObjectName(Name("chkTime"));
     Place(chkTime, {120, 1800, 1935, 255});
-    txtTime = MakeField("txtTime", kTimePlaceholder, {1920, 1800, 1065, 285});
-    txtDate = MakeField("txtDate", kDatePlaceholder, {3000, 1800, 800, 285});
+    txtTime = MakeField("txtTime", TimePlaceholder(), {1920, 1800, 1065, 285});
+    txtDate = MakeField("txtDate", DatePlaceholder(), {3000, 1800, 800, 285});
     for (QLineEdit* moment : {txtTime, txtDate}) {
         moment->setAlignment(Qt::AlignCenter);
         // The same letters at nine tenths of their width: a date and a time side by side fit
@@ -118,25 +138,25 @@ void TextForm::setupFields() {
     }
     FitReminderRow();
     // Screen readers name the fields; the captions beside them name their check boxes.
-    txtTime->setAccessibleName(QStringLiteral("Reminder time"));
-    txtDate->setAccessibleName(QStringLiteral("Reminder date"));
+    txtTime->setAccessibleName(tr("Reminder time"));
+    txtDate->setAccessibleName(tr("Reminder date"));
 
-    chkPswd = new QCheckBox(QStringLiteral("Open only with Password:"), client_);
+    chkPswd = new QCheckBox(tr("Open only with Password:"), client_);
     chkPswd->setObjectName(Name("chkPswd"));
     // Designed 2175 wide for a narrower font; in ours the caption's colon would be cut off, so the
     // box reaches on to the password field, which it does not cover.
     Place(chkPswd, {120, 2160, 2280, 255});
     txtPswd = MakeField("txtPswd", QString(), {2400, 2160, 1395, 285});
 
-    lbl = new QLabel(QStringLiteral("Confirm Password:"), client_);
+    lbl = new QLabel(tr("Confirm Password:"), client_);
     lbl->setObjectName(Name("lbl"));
     PlaceLabel(lbl, 910, 2520);
     lbl->setEnabled(false);
     // Designed at 2430, which would reach past the separator and the text box: under the
     // password field instead.
     cnfPswd = MakeField("cnfPswd", QString(), {2400, 2520, 1395, 285});
-    txtPswd->setAccessibleName(QStringLiteral("Password"));
-    cnfPswd->setAccessibleName(QStringLiteral("Confirm Password"));
+    txtPswd->setAccessibleName(tr("Password"));
+    cnfPswd->setAccessibleName(tr("Confirm Password"));
     lbl->setBuddy(cnfPswd);
 
     for (QLineEdit* secret : {txtPswd, cnfPswd}) {
@@ -154,7 +174,7 @@ void TextForm::FitReminderRow() {
     // locale writes into them at its widest.
     const DateTimeTexts& dates = *services().dates;
     const QFontMetrics fm(txtTime->font());
-    int time = fm.horizontalAdvance(kTimePlaceholder);
+    int time = fm.horizontalAdvance(TimePlaceholder());
     int date = 0;
     for (int month = 1; month <= 12; ++month) {
         date = qMax(date, fm.horizontalAdvance(dates.ShortDate(QDate(2026, month, 28))));
@@ -200,11 +220,11 @@ void TextForm::setupButtons() {
     // line across a dark one.
     Line2 = line("Line2", palette().color(QPalette::Light), 2900);
 
-    cmdOk = new QPushButton(QStringLiteral("Ok"), client_);
+    cmdOk = new QPushButton(OkCaption(), client_);
     cmdOk->setObjectName(Name("cmdOk"));
     Place(cmdOk, {360, 3000, 1455, 375});
     SetOkDefault(true);
-    cmdCan = new QPushButton(QStringLiteral("Cancel"), client_);
+    cmdCan = new QPushButton(tr("Cancel"), client_);
     cmdCan->setObjectName(Name("cmdCan"));
     Place(cmdCan, {2040, 3000, 1455, 375});
     cmdCan->hide();

@@ -11,9 +11,10 @@ class QPushButton;
 namespace quillet {
 
 // What the reminder row's fields hold while no reminder is set. A save refuses a reminder whose
-// fields both still hold them: the user never filled the row in.
-inline const QString kTimePlaceholder = QStringLiteral("Time");
-inline const QString kDatePlaceholder = QStringLiteral("Date");
+// fields both still hold them: the user never filled the row in. In the user's language, so
+// asked for whenever needed, never kept from before the catalogue was loaded.
+QString TimePlaceholder();
+QString DatePlaceholder();
 
 class Main;
 class NotePanel;
@@ -30,6 +31,13 @@ class TextForm final : public QWidget {
 public:
     explicit TextForm(Main& bar);
     ~TextForm() override;
+
+    // The captions of cmdOk, which tell the save handler the view: "Ok" writes a new note, "Save"
+    // a stored one, "Close" only closes. Every view sets and every reader compares these, so
+    // the rule holds in every language.
+    static QString OkCaption();
+    static QString SaveCaption();
+    static QString CloseCaption();
 
     // --- The four views, each set up in its order of steps.
     // Writing a new note whose empty panel New has just added as number `newPanel`.

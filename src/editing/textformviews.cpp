@@ -34,8 +34,8 @@ void TextForm::SetUpNewNoteView(int newPanel) {
     gone_ = false;
 
     SetOkDefault(false);
-    cmdOk->setText(QStringLiteral("Ok"));
-    Label1->setText(QStringLiteral("Enter the text, please!"));
+    cmdOk->setText(OkCaption());
+    Label1->setText(tr("Enter the text, please!"));
     Label1->adjustSize();
     for (QWidget* w : {static_cast<QWidget*>(chkTime), static_cast<QWidget*>(txtTime),
                        static_cast<QWidget*>(txtDate), static_cast<QWidget*>(chkPswd),
@@ -54,9 +54,9 @@ void TextForm::SetUpEditView(int note, const QString& text) {
 
     txt->SetText(text);
     SetOkDefault(false);
-    cmdOk->setText(QStringLiteral("Save"));
+    cmdOk->setText(SaveCaption());
     cmdCan->show();
-    Label1->setText(QStringLiteral("Edit the note..."));
+    Label1->setText(tr("Edit the note..."));
     Label1->adjustSize();
     for (QWidget* w : {static_cast<QWidget*>(chkTime), static_cast<QWidget*>(txtTime),
                        static_cast<QWidget*>(txtDate), static_cast<QWidget*>(chkPswd),
@@ -74,7 +74,7 @@ void TextForm::SetUpReadView(const QString& text) {
     newNote_ = false;
 
     txt->SetText(text);
-    cmdOk->setText(QStringLiteral("Close"));
+    cmdOk->setText(CloseCaption());
     okIsCancel_ = true;
     SetOkDefault(true);
     Place(cmdOk, {1200, 1800, 1455, 375});
@@ -93,12 +93,13 @@ void TextForm::SetUpReminderView(const QString& text) {
     note_ = 0;
     newNote_ = false;
 
-    cmdOk->setText(QStringLiteral("Close"));
+    cmdOk->setText(CloseCaption());
     okIsCancel_ = true;
     SetOkDefault(true);
     const QDateTime now = services().clock->Now();
-    Label1->setText(QStringLiteral("Today is: ") + services().dates->ShortDate(now.date()) +
-                    QStringLiteral(", ") + services().dates->TimeText(now.time()));
+    Label1->setText(
+        tr("Today is: %1, %2")
+            .arg(services().dates->ShortDate(now.date()), services().dates->TimeText(now.time())));
     QFont bold = Label1->font();
     bold.setBold(true);
     Label1->setFont(bold);
@@ -199,8 +200,8 @@ void TextForm::chkTime_Click() {
     chkPswd->setEnabled(false);
     if (!ticked) {
         chkPswd->setEnabled(true);
-        txtDate->setText(kDatePlaceholder);
-        txtTime->setText(kTimePlaceholder);
+        txtDate->setText(DatePlaceholder());
+        txtTime->setText(TimePlaceholder());
     }
 }
 
@@ -221,7 +222,7 @@ void TextForm::cmdCan_Click() {
     if (closing_) {
         return;
     }
-    if (cmdOk->text() == QLatin1String("Ok")) {
+    if (cmdOk->text() == OkCaption()) {
         // Only the empty panel New made; a delete may have moved a stored note under it.
         if (PendingPanel()) {
             bar_.RemoveLastPanel();
@@ -239,18 +240,18 @@ void TextForm::cmdCan_Click() {
 
 void TextForm::CheckDate() {
     const QDate today = services().clock->Now().date();
-    if (StopMessage(QStringLiteral("The entered date isn't valid! Today is ") +
-                        services().dates->LongDate(today) + u'.',
-                    true)) {
+    if (StopMessage(
+            tr("The entered date isn't valid! Today is %1.").arg(services().dates->LongDate(today)),
+            true)) {
         txtDate->setFocus(Qt::OtherFocusReason);
     }
 }
 
 void TextForm::CheckTime() {
     const QTime now = services().clock->Now().time();
-    if (StopMessage(QStringLiteral("The entered time isn't valid! Now is ") +
-                        services().dates->TimeText(now) + u'.',
-                    true)) {
+    if (StopMessage(
+            tr("The entered time isn't valid! Now is %1.").arg(services().dates->TimeText(now)),
+            true)) {
         txtTime->setFocus(Qt::OtherFocusReason);
     }
 }

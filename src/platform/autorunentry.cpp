@@ -109,27 +109,6 @@ bool XdgAutorunEntry::WriteCommand(const QString& command) {
             return false;
         }
     }
-    QStringList lines = ReadLines(path).value_or(QStringList());
-    const QString exec = QStringLiteral("Exec=") + command;
-    qsizetype header = -1;
-    bool replaced = false;
-    bool inEntry = false;
-    for (qsizetype i = 0; i < lines.size() && !replaced; ++i) {
-        if (IsGroupHeader(lines[i])) {
-            inEntry = lines[i].trimmed() == kGroup;
-            header = inEntry ? i : header;
-        } else if (inEntry && ExecValue(lines[i])) {
-            lines[i] = exec;
-            replaced = true;
-        }
-    }
-    if (!replaced) {
-        if (header < 0) {
-            lines = NewEntry(command);
-        } else {
-            lines.insert(header + 1, exec);
-        }
-    }
     if (!MakeMissingFolders(QFileInfo(path).absolutePath())) {
         return false;
     }
@@ -140,7 +119,9 @@ bool XdgAutorunEntry::WriteCommand(const QString& command) {
     // The session runs this command as the user at every logon: nobody else may change it,
     // whatever the umask or the mode an earlier entry had.
     out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    const QByteArray bytes = lines.join(QLatin1Char('\n')).toUtf8();
+    // The entry is written whole: a key left from an earlier entry (Hidden=true, a desktop
+    // that is not this one, a condition) would keep the command from running.
+    const QByteArray bytes = NewEntry(command).join(QLatin1Char('\n')).toUtf8();
     return out.write(bytes) == bytes.size() && out.commit();
 }
 

@@ -3,6 +3,7 @@
 #include "platform/screen.h"
 
 #include <QColorDialog>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFileDialog>
 #include <QGuiApplication>
@@ -14,6 +15,7 @@
 namespace quillet {
 
 namespace {
+// The program's name, the same in every language.
 const QString kTitle = QStringLiteral("Quillet v1.0");
 
 // The frame the window manager gives the program's framed windows, to centre a box with its
@@ -66,8 +68,12 @@ Dialogs::Answer SystemDialogs::MessageBox(QWidget* parent, const QString& text, 
         box.setStandardButtons(QMessageBox::Ok);
         box.setDefaultButton(QMessageBox::Ok);
     } else if (buttons == Buttons::RetryOrExit) {
-        QPushButton* retry = box.addButton(QStringLiteral("Retry"), QMessageBox::AcceptRole);
-        exitAnyway = box.addButton(QStringLiteral("Exit Anyway"), QMessageBox::DestructiveRole);
+        QPushButton* retry =
+            box.addButton(QCoreApplication::translate("quillet::SystemDialogs", "Retry"),
+                          QMessageBox::AcceptRole);
+        exitAnyway =
+            box.addButton(QCoreApplication::translate("quillet::SystemDialogs", "Exit Anyway"),
+                          QMessageBox::DestructiveRole);
         box.setDefaultButton(retry);
         box.setEscapeButton(retry);
     } else {

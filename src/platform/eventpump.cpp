@@ -11,10 +11,17 @@ QList<QEventLoop*>& Loops() {
     static QList<QEventLoop*> loops;
     return loops;
 }
+int pumping = 0;
 } // namespace
 
 void PumpEvents() {
+    ++pumping;
     QCoreApplication::processEvents(QEventLoop::AllEvents);
+    --pumping;
+}
+
+bool InsideEventWait() {
+    return pumping > 0 || !Loops().isEmpty();
 }
 
 LocalWait::LocalWait(std::function<bool()> done) : done_(std::move(done)) {}

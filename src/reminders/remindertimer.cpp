@@ -435,8 +435,7 @@ bool ReminderTimer::Fire(int k) {
     // that it is locked, never its text nor its sealed form.
     const bool locked = !store.ReadValue(kOptions, key).isEmpty();
     show_(isNumber ? n : 0,
-          locked ? QStringLiteral("This note is locked. Read it from the bar with its password.")
-                 : text);
+          locked ? tr("This note is locked. Read it from the bar with its password.") : text);
     const bool removed = Remove(k);
     if (isNumber) {
         // The panel shows the reminder style while another record still names its note.

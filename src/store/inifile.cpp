@@ -1,5 +1,6 @@
 #include "store/inifile.h"
 
+#include <QCoreApplication>
 #include <QStringDecoder>
 #include <QStringList>
 
@@ -138,14 +139,14 @@ template <typename OnSection, typename OnEntry>
 bool Walk(const QByteArray& bytes, IniParseError* error, OnSection onSection, OnEntry onEntry) {
     auto fail = [error](int line, const char* reason) {
         if (error) {
-            *error = {line, QString::fromLatin1(reason)};
+            *error = {line, QCoreApplication::translate("quillet::SettingsStore", reason)};
         }
         return false;
     };
     QStringDecoder decoder(QStringDecoder::Utf8);
     const QString text = decoder.decode(bytes);
     if (decoder.hasError()) {
-        return fail(0, "the file is not UTF-8 text");
+        return fail(0, QT_TRANSLATE_NOOP("quillet::SettingsStore", "the file is not UTF-8 text"));
     }
     QString section;
     bool inSection = false;
@@ -162,7 +163,8 @@ bool Walk(const QByteArray& bytes, IniParseError* error, OnSection onSection, On
         }
         if (trimmed.startsWith(u'[')) {
             if (!trimmed.endsWith(u']') || !IsValidName(trimmed.mid(1, trimmed.size() - 2))) {
-                return fail(lineNo, "a section header is malformed");
+                return fail(lineNo, QT_TRANSLATE_NOOP("quillet::SettingsStore",
+                                                      "a section header is malformed"));
             }
             section = trimmed.mid(1, trimmed.size() - 2).toString();
             onSection(section);
@@ -171,11 +173,13 @@ bool Walk(const QByteArray& bytes, IniParseError* error, OnSection onSection, On
         }
         const qsizetype eq = line.indexOf(u'=');
         if (eq < 0 || !inSection) {
-            return fail(lineNo, "a line is neither a section nor a key");
+            return fail(lineNo, QT_TRANSLATE_NOOP("quillet::SettingsStore",
+                                                  "a line is neither a section nor a key"));
         }
         const QStringView key = line.left(eq).trimmed();
         if (!IsValidName(key)) {
-            return fail(lineNo, "a key name is malformed");
+            return fail(lineNo,
+                        QT_TRANSLATE_NOOP("quillet::SettingsStore", "a key name is malformed"));
         }
         // Leading blanks after '=' are layout; a value that really starts with blanks is quoted.
         QStringView value = line.mid(eq + 1);
@@ -185,7 +189,8 @@ bool Walk(const QByteArray& bytes, IniParseError* error, OnSection onSection, On
         if (value.startsWith(u'"')) {
             const auto decoded = DecodeQuoted(value.mid(1));
             if (!decoded) {
-                return fail(lineNo, "a quoted value is malformed");
+                return fail(lineNo, QT_TRANSLATE_NOOP("quillet::SettingsStore",
+                                                      "a quoted value is malformed"));
             }
             onEntry(section, key.toString(), *decoded, lineNo);
         } else {

@@ -280,4 +280,40 @@ void WipeSecret(QByteArray& secret) {
     secret.clear();
 }
 
+bool IsUsableVerifier(const QString& verifier) {
+    for (const QChar c : verifier) {
+        if (c.unicode() <= 0x20 || c.unicode() >= 0x7f) {
+            return false;
+        }
+    }
+    const QByteArray v = verifier.toLatin1();
+    return !v.isEmpty() && v.size() < qsizetype(crypto_pwhash_STRBYTES) &&
+           ReadVerifier(v).has_value();
+}
+
+bool IsUsableSeal(const QString& sealed) {
+    if (!IsSealed(sealed)) {
+        return false;
+    }
+    const QStringList parts = sealed.split(u'$');
+    if (parts.size() != 6) {
+        return false;
+    }
+    bool okOps = false;
+    bool okMem = false;
+    const quint64 ops = parts[1].toULongLong(&okOps);
+    const quint64 mem = parts[2].toULongLong(&okMem);
+    if (!okOps || !okMem || ops < crypto_pwhash_OPSLIMIT_MIN ||
+        ops > crypto_pwhash_OPSLIMIT_SENSITIVE || mem < crypto_pwhash_MEMLIMIT_MIN ||
+        mem > crypto_pwhash_MEMLIMIT_MODERATE) {
+        return false;
+    }
+    const auto salt = FromB64(parts[3]);
+    const auto nonce = FromB64(parts[4]);
+    const auto cipher = FromB64(parts[5]);
+    return salt && nonce && cipher && salt->size() == crypto_pwhash_SALTBYTES &&
+           nonce->size() == crypto_aead_xchacha20poly1305_ietf_NPUBBYTES &&
+           cipher->size() >= crypto_aead_xchacha20poly1305_ietf_ABYTES;
+}
+
 } // namespace quillet

@@ -68,6 +68,12 @@ struct OpenedText {
                                   KdfCost limits = KdfCost::Interactive());
 bool IsSealed(const QString& value);
 
+// Whether a value from outside (an imported file) has the form of a verifier, or of a sealed
+// text, that this program makes and can check or open, at a work factor it accepts. Nothing is
+// computed: no password is needed and none is tried.
+bool IsUsableVerifier(const QString& verifier);
+bool IsUsableSeal(const QString& sealed);
+
 // Overwrites the bytes of a secret that is no longer needed.
 void WipeSecret(QString& secret);
 void WipeSecret(QByteArray& secret);

@@ -73,7 +73,7 @@ void SettingsStore::Load() {
         // Never overwrite what we could not understand: the user may still recover notes from
         // it.
         loadProblem_ = error.line > 0
-                           ? QStringLiteral("line %1: %2").arg(error.line).arg(error.reason)
+                           ? tr("line %1: %2").arg(QString::number(error.line), error.reason)
                            : error.reason;
         asidePending_ = true;
         setAside_ = path_;
@@ -122,8 +122,7 @@ bool SettingsStore::OpenFolder(bool create, QString* reason) {
     }
     folder_ = storefile::Folder::Open(dir_, create);
     if (!folder_.Refusal().isEmpty()) {
-        *reason =
-            QStringLiteral("the folder \"%1\" cannot be used: %2").arg(dir_, folder_.Refusal());
+        *reason = tr("the folder \"%1\" cannot be used: %2").arg(dir_, folder_.Refusal());
         return false;
     }
     if (!folder_.IsOpen()) {
@@ -136,7 +135,7 @@ bool SettingsStore::OpenFolder(bool create, QString* reason) {
 bool SettingsStore::MoveAside(QString* reason) {
     const auto aside = storefile::MoveAside(folder_, name_, QLatin1String(".corrupt-") + Stamp());
     if (!aside) {
-        *reason = QStringLiteral("the unreadable store file cannot be moved aside");
+        *reason = tr("the unreadable store file cannot be moved aside");
         return false;
     }
     setAside_ = dir_ + u'/' + *aside;
@@ -329,12 +328,12 @@ bool SettingsStore::Commit() {
         LookAtDisk(Look::Commit);
         if (asidePending_) {
             ok = false;
-            reason = QStringLiteral("the unreadable store file cannot be moved aside");
+            reason = tr("the unreadable store file cannot be moved aside");
         }
     }
     if (ok && !KeepRepairCopy()) {
         ok = false;
-        reason = QStringLiteral("cannot keep a copy of the notes file before repairing it");
+        reason = tr("cannot keep a copy of the notes file before repairing it");
     }
     bool wrote = false;
     if (ok && dirty_) {
@@ -439,7 +438,7 @@ bool SettingsStore::LookAtDisk(Look look) {
         }
         unreadableLooks_ = 0;
         SetOutsideFileAside(error.line > 0
-                                ? QStringLiteral("line %1: %2").arg(error.line).arg(error.reason)
+                                ? tr("line %1: %2").arg(QString::number(error.line), error.reason)
                                 : error.reason);
         return false;
     }

@@ -4,6 +4,7 @@
 #include "store/options.h"
 #include "store/secrets.h"
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QSet>
 
@@ -15,11 +16,16 @@ namespace quillet {
 
 namespace {
 
-const QString kTwice = QStringLiteral("a value was stored twice under one name");
-const QString kNoNumber = QStringLiteral("a note was stored under a name that is no number");
-const QString kGaps = QStringLiteral("the note numbers had gaps");
-const QString kRecordGaps = QStringLiteral("the reminder records had gaps");
-const QString kLoneLock = QStringLiteral("a password lock belonged to no note");
+constexpr const char* kTwice =
+    QT_TRANSLATE_NOOP("quillet::SettingsStore", "a value was stored twice under one name");
+constexpr const char* kNoNumber =
+    QT_TRANSLATE_NOOP("quillet::SettingsStore", "a note was stored under a name that is no number");
+constexpr const char* kGaps =
+    QT_TRANSLATE_NOOP("quillet::SettingsStore", "the note numbers had gaps");
+constexpr const char* kRecordGaps =
+    QT_TRANSLATE_NOOP("quillet::SettingsStore", "the reminder records had gaps");
+constexpr const char* kLoneLock =
+    QT_TRANSLATE_NOOP("quillet::SettingsStore", "a password lock belonged to no note");
 
 bool IsDigits(const QString& key) {
     return !key.isEmpty() &&
@@ -52,7 +58,9 @@ bool KeyLess(const QString& a, const QString& b) {
     return sa < sb;
 }
 
-void Note(QStringList* repairs, const QString& why) {
+// The repairs are told to the user, in the user's language.
+void Note(QStringList* repairs, const char* what) {
+    const QString why = QCoreApplication::translate("quillet::SettingsStore", what);
     if (repairs && !repairs->contains(why)) {
         repairs->append(why);
     }

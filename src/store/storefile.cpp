@@ -1,5 +1,6 @@
 #include "store/storefile.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -209,7 +210,9 @@ Folder Folder::Open(const QString& path, bool create) {
         }
         for (const QString& m : missing) {
             if (::mkdir(Encoded(m).constData(), 0700) != 0 && errno != EEXIST) {
-                f.failure_ = QStringLiteral("cannot create the folder: %1").arg(ErrnoText());
+                f.failure_ = QCoreApplication::translate("quillet::SettingsStore",
+                                                         "cannot create the folder: %1")
+                                 .arg(ErrnoText());
                 return f;
             }
         }
@@ -219,25 +222,33 @@ Folder Folder::Open(const QString& path, bool create) {
         const int err = errno;
         struct stat st {};
         if (::lstat(p.constData(), &st) == 0 && S_ISLNK(st.st_mode)) {
-            f.refusal_ = QStringLiteral("it is a symbolic link, not a folder");
+            f.refusal_ = QCoreApplication::translate("quillet::SettingsStore",
+                                                     "it is a symbolic link, not a folder");
         } else if (err == ENOTDIR && ::lstat(p.constData(), &st) == 0 && !S_ISDIR(st.st_mode)) {
-            f.refusal_ = QStringLiteral("it is not a folder");
+            f.refusal_ =
+                QCoreApplication::translate("quillet::SettingsStore", "it is not a folder");
         } else if (err != ENOENT && ::lstat(p.constData(), &st) == 0 && st.st_uid != ::geteuid()) {
-            f.refusal_ = QStringLiteral("it belongs to another user");
+            f.refusal_ =
+                QCoreApplication::translate("quillet::SettingsStore", "it belongs to another user");
         } else {
             errno = err;
-            f.failure_ = QStringLiteral("cannot open the folder: %1").arg(ErrnoText());
+            f.failure_ =
+                QCoreApplication::translate("quillet::SettingsStore", "cannot open the folder: %1")
+                    .arg(ErrnoText());
         }
         return f;
     }
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISDIR(st.st_mode)) {
-        f.failure_ = QStringLiteral("cannot open the folder: %1").arg(ErrnoText());
+        f.failure_ =
+            QCoreApplication::translate("quillet::SettingsStore", "cannot open the folder: %1")
+                .arg(ErrnoText());
         ::close(fd);
         return f;
     }
     if (st.st_uid != ::geteuid()) {
-        f.refusal_ = QStringLiteral("it belongs to another user");
+        f.refusal_ =
+            QCoreApplication::translate("quillet::SettingsStore", "it belongs to another user");
         ::close(fd);
         return f;
     }
@@ -245,7 +256,8 @@ Folder Folder::Open(const QString& path, bool create) {
     // that cannot be changed (a read-only file system) a folder others may only read is used as
     // it is; one others may write to could hold anything they planted.
     if ((st.st_mode & 07777) != 0700 && ::fchmod(fd, 0700) != 0 && (st.st_mode & 022) != 0) {
-        f.refusal_ = QStringLiteral("other users may write to it and it cannot be made private");
+        f.refusal_ = QCoreApplication::translate(
+            "quillet::SettingsStore", "other users may write to it and it cannot be made private");
         ::close(fd);
         return f;
     }
@@ -266,22 +278,24 @@ namespace {
 
 QString KindOf(const struct stat& st) {
     if (S_ISLNK(st.st_mode)) {
-        return QStringLiteral("it is a symbolic link, not a file");
+        return QCoreApplication::translate("quillet::SettingsStore",
+                                           "it is a symbolic link, not a file");
     }
     if (S_ISDIR(st.st_mode)) {
-        return QStringLiteral("it is a folder, not a file");
+        return QCoreApplication::translate("quillet::SettingsStore", "it is a folder, not a file");
     }
     if (S_ISFIFO(st.st_mode)) {
-        return QStringLiteral("it is a named pipe, not a file");
+        return QCoreApplication::translate("quillet::SettingsStore",
+                                           "it is a named pipe, not a file");
     }
     if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) {
-        return QStringLiteral("it is a device, not a file");
+        return QCoreApplication::translate("quillet::SettingsStore", "it is a device, not a file");
     }
     if (S_ISSOCK(st.st_mode)) {
-        return QStringLiteral("it is a socket, not a file");
+        return QCoreApplication::translate("quillet::SettingsStore", "it is a socket, not a file");
     }
     if (st.st_size > kMaxBytes) {
-        return QStringLiteral("it is larger than 256 MiB");
+        return QCoreApplication::translate("quillet::SettingsStore", "it is larger than 256 MiB");
     }
     return {};
 }
@@ -308,7 +322,8 @@ ReadResult Read(const Folder& folder, const QString& name) {
     if (fd < 0) {
         if (errno == ELOOP) {
             r.status = Status::Refused;
-            r.why = QStringLiteral("it is a symbolic link, not a file");
+            r.why = QCoreApplication::translate("quillet::SettingsStore",
+                                                "it is a symbolic link, not a file");
         } else {
             r.status = errno == ENOENT ? Status::Missing : Status::Failed;
             r.why = ErrnoText();
@@ -336,7 +351,8 @@ ReadResult Read(const Folder& folder, const QString& name) {
             // It may have grown since: read on, up to the bound.
             if (bytes.size() > kMaxBytes) {
                 r.status = Status::Refused;
-                r.why = QStringLiteral("it is larger than 256 MiB");
+                r.why = QCoreApplication::translate("quillet::SettingsStore",
+                                                    "it is larger than 256 MiB");
                 ::close(fd);
                 return r;
             }
@@ -371,12 +387,16 @@ bool Replace(const Folder& folder, const QString& name, const QByteArray& bytes,
     QByteArray tmp;
     struct stat st {};
     if (!WriteTemporary(folder, name, bytes, &tmp, &st)) {
-        *reason = QStringLiteral("cannot write the store: %1").arg(ErrnoText());
+        *reason =
+            QCoreApplication::translate("quillet::SettingsStore", "cannot write the store: %1")
+                .arg(ErrnoText());
         return false;
     }
     // A rename replaces whatever has the name, a link or a pipe included, and follows nothing.
     if (::renameat(folder.fd(), tmp.constData(), folder.fd(), Encoded(name).constData()) != 0) {
-        *reason = QStringLiteral("cannot replace the store: %1").arg(ErrnoText());
+        *reason =
+            QCoreApplication::translate("quillet::SettingsStore", "cannot replace the store: %1")
+                .arg(ErrnoText());
         ::unlinkat(folder.fd(), tmp.constData(), 0);
         return false;
     }

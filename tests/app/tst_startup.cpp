@@ -1,4 +1,3 @@
-#include "platform/singleinstance.h"
 #include "store/notekeys.h"
 #include "support/barrig.h"
 #include "support/lockednote.h"
@@ -199,28 +198,6 @@ private slots:
         QVERIFY(!close.isAccepted());
         rig.bar().mnuSExit->trigger();
         QCOMPARE(rig.exits, 3);
-    }
-
-    void oneInstancePerUser() {
-        QTemporaryDir dir;
-        const QString lock = dir.filePath(QStringLiteral("quillet.lock"));
-        SingleInstance first(lock);
-        SingleInstance second(lock);
-        QVERIFY(first.TryAcquire());
-        QVERIFY(!second.TryAcquire());
-    }
-
-    // A crashed run leaves its lock behind; the next start must not take it for a live bar.
-    void staleLockOfADeadProcessIsTakenOver() {
-        QTemporaryDir dir;
-        const QString lock = dir.filePath(QStringLiteral("quillet.lock"));
-        QFile f(lock);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        // QLockFile's format: pid, application name, host name.
-        f.write("2147483000\nquillet\n" + QSysInfo::machineHostName().toUtf8() + "\n");
-        f.close();
-        SingleInstance next(lock);
-        QVERIFY(next.TryAcquire());
     }
 };
 

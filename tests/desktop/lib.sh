@@ -33,8 +33,9 @@ start_quillet() {
     quillet_pid=$!
 }
 
+# Only while it still runs: once it ended, its number may be another process's.
 stop_quillet() {
-    kill "$quillet_pid" 2>/dev/null
+    jobs -rp | grep -qx "$quillet_pid" && kill "$quillet_pid" 2>/dev/null
     wait "$quillet_pid" 2>/dev/null
 }
 

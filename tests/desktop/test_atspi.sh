@@ -78,8 +78,13 @@ for name in "Note text" "Reminder time" "Reminder date" "Password" "Confirm Pass
 done
 stop_quillet
 
-# --- every tested locale: the date and time the editor fills in show whole in their fields
+# --- every tested locale: the date and time the editor fills in show whole in their fields.
+# The German editor reads out German names.
 for locale in C en_US de_DE en_GB ja_JP; do
+    toggle="Get this Message at:" fields=("Reminder time" "Reminder date")
+    if [ "$locale" = de_DE ]; then
+        toggle="Erinnern am:" fields=("Erinnerungszeit" "Erinnerungsdatum")
+    fi
     new_profile
     printf '%s\n' "[Notes]" "[Times]" "000=" "[Options]" "Visible=True" >"$store"
     LC_ALL=$locale.UTF-8 LANG=$locale.UTF-8 ASAN_OPTIONS=detect_leaks=0 "$QUILLET_BIN" >"$profile/quillet.log" 2>&1 &
@@ -87,9 +92,9 @@ for locale in C en_US de_DE en_GB ja_JP; do
     bar=$(wait_window Notes) || { fail "$locale: no bar"; finish; }
     wait_still "$bar"
     new_note_by_keyboard
-    atspi do "Get this Message at:" Toggle
+    atspi do "$toggle" Toggle || fail "$locale: no check box named '$toggle'"
     sleep 0.5
-    for field in "Reminder time" "Reminder date"; do
+    for field in "${fields[@]}"; do
         read -r fx fy fw fh ax ay aw ah zx zy zw zh shown < <(atspi chars "$field")
         if [ "${ax:-0}" -ge "$fx" ] && [ "$((zx + zw))" -le "$((fx + fw))" ] && [ -n "$shown" ]; then
             echo "ok: $locale: $field \"$shown\" shows whole"

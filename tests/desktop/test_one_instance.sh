@@ -19,12 +19,13 @@ for round in 1 2 3; do
     : >"$barrier"
     wait_window Notes >/dev/null || fail "round $round: no bar"
     sleep 1
-    running=0
-    for p in "${pids[@]}"; do kill -0 "$p" 2>/dev/null && running=$((running + 1)); done
+    # Counted among this shell's running jobs: the number of a start that ended may already be
+    # another process's, of a test running beside this one.
+    running=$(jobs -rp | wc -l)
     check "round $round: one program left running" "$running" 1
     check "round $round: one bar" "$(xdotool search --onlyvisible --name '^Notes$' | wc -l)" 1
     check "round $round: one start counted" "$(sed -n 's/^SCount=//p' "$store")" 1
-    for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
+    for p in $(jobs -rp); do kill "$p" 2>/dev/null; done
     for p in "${pids[@]}"; do wait "$p" 2>/dev/null; done
 done
 finish

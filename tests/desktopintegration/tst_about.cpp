@@ -127,6 +127,10 @@ private slots:
         QCOMPARE(a->Command1->text(), QStringLiteral("Close"));
         QVERIFY(a->Command1->isDefault());
         QCOMPARE(a->Label6->size(), TwipsToPx(QRect(0, 0, 2580, 435)).size());
+        // The closing line names the licence, whole, within its two lines.
+        QVERIFY(a->Label6->text().contains(QLatin1String("GNU GPL 3 or later")));
+        QVERIFY2(a->Label6->heightForWidth(a->Label6->width()) <= a->Label6->height(),
+                 qPrintable(QString::number(a->Label6->heightForWidth(a->Label6->width()))));
         QCOMPARE(a->Label1[1]->text() + a->Label1[0]->text(), QStringLiteral("Quillet v1.0"));
         // The two parts of the logo meet without overlapping.
         QVERIFY(a->Label1[1]->geometry().right() < a->Label1[0]->x());

@@ -68,6 +68,8 @@ private slots:
     }
     void init() { QFile::remove(EntryPath()); }
 
+    // The entry is Quillet's own while autorun is on: it starts just the program, and what an
+    // earlier entry of that name started comes back, whole, when autorun goes off.
     void onOffOnKeepsTheEarlierCommand_data() {
         QTest::addColumn<QString>("entry");      // the entry before, "<none>" for no file
         QTest::addColumn<QString>("remembered"); // "RunStr" while on
@@ -80,10 +82,9 @@ private slots:
                                       << "first second";
         QTest::newRow("blanks around") << head + "Exec =   first second   \n"
                                        << "first second";
-        QTest::newRow("longer than 199") << head + "Exec=" + longer + "\n" << longer.left(199);
-        QTest::newRow("blank at the cut")
-            << head + "Exec=" + QString(198, QLatin1Char('b')) + " c\n"
-            << QString(198, 'b');
+        QTest::newRow("longer than 199, kept whole") << head + "Exec=" + longer + "\n" << longer;
+        QTest::newRow("Quillet itself") << head + "Exec=/opt/quillet/bin/quillet\n"
+                                        << "";
     }
     void onOffOnKeepsTheEarlierCommand() {
         QFETCH(QString, entry);
@@ -94,15 +95,15 @@ private slots:
         DesktopRig r;
         r.Load();
         QVERIFY(!r.bar().mnuAutorun->isChecked());
-        const QString on = QStringLiteral("Exec=") + remembered + " /opt/quillet/bin/quillet";
+        const QString on = QStringLiteral("Exec=/opt/quillet/bin/quillet");
 
         Click(r);
         QVERIFY(r.bar().mnuAutorun->isChecked());
         QCOMPARE(r.Option("Run"), QStringLiteral("1"));
         QCOMPARE(r.Option("RunStr"), remembered);
         QCOMPARE(ExecLine(), on);
-        QCOMPARE(r.autorunEntry.ReadCommand(),
-                 (remembered + " /opt/quillet/bin/quillet").trimmed());
+        QCOMPARE(r.autorunEntry.ReadCommand(), QStringLiteral("/opt/quillet/bin/quillet"));
+        QCOMPARE(Complaints(), QString());
 
         Click(r);
         QVERIFY(!r.bar().mnuAutorun->isChecked());
@@ -112,6 +113,7 @@ private slots:
             QVERIFY(!QFile::exists(EntryPath()));
         } else {
             QCOMPARE(ExecLine(), QStringLiteral("Exec=") + remembered);
+            QCOMPARE(Complaints(), QString());
         }
 
         Click(r);
@@ -119,30 +121,35 @@ private slots:
         QCOMPARE(ExecLine(), on);
     }
 
-    void theEntryIsValidAndKeepsWhatElseItHolds() {
+    // Keys an earlier entry held (hidden, another desktop only) would keep Quillet from
+    // starting: while autorun is on, the entry holds nothing of them.
+    void whileOnTheEntryIsQuilletsOwn() {
         WriteEntry(QStringLiteral(
-            "[Desktop Entry]\nType=Application\nName=Mine\nExec=xclock\n"
-            "X-Mine=kept\nActions=other;\n\n[Desktop Action other]\nName=Other\nExec=x\n"));
+            "[Desktop Entry]\nType=Application\nName=Mine\nExec=xclock\nHidden=true\n"
+            "OnlyShowIn=KDE;\nX-GNOME-Autostart-enabled=false\n"));
         DesktopRig r;
         Click(r);
         QCOMPARE(Complaints(), QString());
         const QString on = ReadEntry();
-        QVERIFY(on.contains(QLatin1String("Name=Mine\nExec=xclock /opt/quillet/bin/quillet\n")));
-        QVERIFY(on.contains(QLatin1String("X-Mine=kept")));
-        QVERIFY(on.contains(QLatin1String("Name=Other\nExec=x\n")));
+        QCOMPARE(ExecLine(), QStringLiteral("Exec=/opt/quillet/bin/quillet"));
+        for (const char* key : {"Hidden", "OnlyShowIn", "X-GNOME-Autostart-enabled", "xclock"}) {
+            QVERIFY2(!on.contains(QLatin1String(key)), key);
+        }
+        QVERIFY(on.contains(QLatin1String("Name=Quillet\n")));
         Click(r);
-        QVERIFY(ReadEntry().contains(QLatin1String("Name=Mine\nExec=xclock\nX-Mine")));
+        QCOMPARE(ExecLine(), QStringLiteral("Exec=xclock"));
+        QCOMPARE(Complaints(), QString());
     }
 
     void aNewEntryIsValid_data() {
         QTest::addColumn<QString>("program");
         QTest::addColumn<QString>("exec");
         QTest::newRow("plain") << "/usr/bin/quillet"
-                               << "Exec= /usr/bin/quillet";
+                               << "Exec=/usr/bin/quillet";
         QTest::newRow("blank and dollar") << "/home/a b/$x/quillet"
-                                          << R"(Exec= "/home/a b/\\$x/quillet")";
+                                          << R"(Exec="/home/a b/\\$x/quillet")";
         QTest::newRow("percent and backslash") << "/opt/50%\\q"
-                                               << R"(Exec= "/opt/50%%\\\\q")";
+                                               << R"(Exec="/opt/50%%\\\\q")";
     }
     void aNewEntryIsValid() {
         QFETCH(QString, program);

@@ -133,6 +133,9 @@ private slots:
         const QString t = QStringLiteral("Quillet v1.0 has been executed ");
         QTest::newRow("day of first use") << "12/22/2026"
                                           << "1" << d + "0 days." << t + "1 times.";
+        // The clock was set back to before the first use: the count as it comes, sign and all.
+        QTest::newRow("first use ahead") << "12/25/2026"
+                                         << "2" << d + "-3 days." << t + "2 times.";
         QTest::newRow("no date") << "whenever"
                                  << "7" << d << t + "7 times.";
         QTest::newRow("empty") << ""

@@ -30,8 +30,6 @@ public:
     // Hidden by "Hide me" (or a start stored as hidden) and not brought back since.
     bool IsHidden() const { return hidden_; }
 
-    bool IsHidden() const { return hidden_; }
-
     // How long a hidden bar waits for a notification area.
     static constexpr int kWaitMs = 5000;
     QTimer trayWait;

@@ -9,6 +9,14 @@ run_in() { # run_in LOCALE: the real program under that locale
 }
 record() { sed -n "/^\[Times\]/,/^\[/p" "$store" | grep -c -- "$1"; }
 option() { sed -n "/^\[Options\]/,/^\[/p" "$store" | sed -n "s/^$1=//p"; }
+# The program names the locale of its records once it has read them: waits for that on disk.
+wait_named() { # wait_named LOCALE
+    for _ in $(seq 300); do
+        [ "$(option DateLocale)" == "$1" ] && return 0
+        sleep 0.1
+    done
+    return 1
+}
 
 new_profile
 # As an earlier version wrote them under de_DE: day.month.year, no word of the locale. The last
@@ -30,7 +38,7 @@ INI
 
 run_in C
 bar=$(wait_window Notes) || { fail "no bar"; cat "$profile/quillet.log"; finish; }
-sleep 1
+wait_named C || fail "the records were never named as C's"
 check "no record is thrown away at a start under C" "$(record ', 00[23]$')" 2
 [ "$(date +%s)" -lt "$due" ] || fail "start-up took past the due second; the timing says nothing"
 reminder=""
@@ -44,7 +52,7 @@ shown=$(date +%s.%N)
 late=$(awk -v s="$shown" -v d="$due" 'BEGIN { printf "%d", (s - d) * 1000 }')
 [ "$late" -ge 0 ] && [ "$late" -lt 1000 ] && echo "ok: fired in its second under C (${late} ms)" \
     || fail "fired ${late} ms after the start of its second"
-sleep 0.5
+for _ in $(seq 100); do [ "$(record ', 001$')" -eq 0 ] && break; sleep 0.1; done
 check "the fired record is removed" "$(record ', 001$')" 0
 check "records now named as C's" "$(option DateLocale)" C
 # Read there by the one day every locale's digits give it; it stays as it was written.
@@ -57,7 +65,7 @@ stop_quillet
 sed -i 's|^DateLocale=C$|DateLocale=en_US|' "$store"
 run_in en_GB.UTF-8
 wait_window Notes >/dev/null || { fail "no bar under en_GB"; finish; }
-sleep 1
+wait_named en_GB || fail "the records were never named as en_GB's"
 check "records named as en_GB's" "$(option DateLocale)" en_GB
 check "the 2nd of January in en_GB's form" "$(record '=02/01/2031 09:00:00, 003$')" 1
 check "Christmas still kept" "$(record '=25.12.2030 08:00:00, 002$')" 1

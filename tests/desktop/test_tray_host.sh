@@ -43,7 +43,8 @@ settle "$id"
 
 # --- a host that comes while the bar is shown makes "Hide me" work again
 start_trayer || { fail "trayer did not start again"; finish; }
-sleep 0.5
+# Docked means the bar has heard of the host; only then is "Hide me" to be enabled.
+wait_for 100 tray_icon || fail "no icon in the notification area that came back"
 if open_bar_menu "$id"; then
     # New, Delete All, About, Exit, Hide me: the fifth item, now enabled.
     xdotool key Down Down Down Down Down Return

@@ -60,19 +60,25 @@ start() { # start NAME PROGRAM: remembers the program's pid as pid_NAME
 
 # Returns of any thread from a poll that waited, between two moments (seconds since the epoch).
 # A complete line returns at its start plus its duration; a resumed one (the thread waited while
-# another printed) when it is printed. A poll with no timeout to wait only looks, and is no wakeup.
+# another printed) when it is printed. A poll with no timeout to wait only looks, and is no wakeup;
+# nor is one that returned at once (under half a millisecond) because what it waits for was
+# already there, as after the program's own write a watched folder has news: the thread never
+# slept.
 wakeups() { # wakeups NAME FROM TO
     awk -v from="$2" -v to="$3" '
         !/poll/ || !/= [0-9]+/ { next }
         {
             t = $2
+            took = -1
+            if (match($0, /<[0-9.]+>$/)) { took = substr($0, RSTART + 1, RLENGTH - 2) + 0 }
+            atonce = took >= 0 && took < 0.0005 && $0 !~ /= 0 \(Timeout\)/
             if ($0 !~ /resumed>/) {
                 if ($0 ~ /, 0\) += / || $0 ~ /tv_sec=0, tv_nsec=0\}, / ) { next }
-                if (match($0, /<[0-9.]+>$/)) { t += substr($0, RSTART + 1, RLENGTH - 2) }
+                if (took > 0) { t += took }
             }
-            if (t >= from && t < to) { n++ }
+            if (t >= from && t < to) { if (atonce) { m++ } else { n++ } }
         }
-        END { print n + 0 }' "$run/$1/polls"
+        END { print n + 0, m + 0 }' "$run/$1/polls"
 }
 
 ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
@@ -122,16 +128,17 @@ for name in bare full large; do
     kill -0 "$pid" 2>/dev/null || { echo "!! $name ended during the measurement"; exit 1; }
     d_cpu=$(($(ticks "$pid") - ${cpu0[$name]}))
     d_sw=$(($(switches "$pid") - ${sw0[$name]}))
-    woke=$(wakeups "$name" "$from" "$to")
+    read -r woke atonce < <(wakeups "$name" "$from" "$to")
     records=0
     [ "$name" == bare ] || records=$(grep -c ', [0-9][0-9][0-9]$' "$run/$name/config/Quillet/Quillet v1.0.ini" || true)
-    awk -v name="$name" -v c="$d_cpu" -v w="$woke" -v x="$d_sw" -v hz="$hz" -v s="$seconds" \
-        -v r="$records" 'BEGIN {
+    awk -v name="$name" -v c="$d_cpu" -v w="$woke" -v a="$atonce" -v x="$d_sw" -v hz="$hz" \
+        -v s="$seconds" -v r="$records" 'BEGIN {
         share = 100 * c / hz / s
         rate = w / s
-        how = sprintf("%.3f /s (%d wakeups, %d context switches)", rate, w, x)
-        printf "%s: %d wakeups, %d context switches and %.3f %% of one core over %d s (%d records)\n",
-            name, w, x, share, s, r
+        how = sprintf("%.3f /s (%d wakeups, %d polls that returned at once, %d context switches)",
+                      rate, w, a, x)
+        printf "%s: %d wakeups (and %d polls that returned at once), %d context switches and %.3f %% of one core over %d s (%d records)\n",
+            name, w, a, x, share, s, r
         if (name == "bare") {
             printf "FIGURE\tidle wakeups, bare Qt window, %d s\t%s\treference\tPASS\n", s, how
         } else if (name == "full") {

@@ -345,6 +345,7 @@ bool SettingsStore::Commit() {
             base_ = data_;
             disk_ = written;
             wrote = true;
+            echo_ = true;
         }
     }
     if (!ok) {
@@ -392,6 +393,7 @@ bool SettingsStore::CheckDisk() {
 }
 
 bool SettingsStore::LookAtDisk(Look look) {
+    echo_ = false;
     if (!FolderProblem().isEmpty() || asidePending_) {
         return false;
     }
@@ -526,12 +528,27 @@ void SettingsStore::MergeContent(const StoreContent& theirs, const StoreContent&
 void SettingsStore::StartWatching(int settleMs) {
     if (!watcher_) {
         watcher_ = new QFileSystemWatcher(this);
-        connect(watcher_, &QFileSystemWatcher::fileChanged, this, [this] { settle_.start(); });
-        connect(watcher_, &QFileSystemWatcher::directoryChanged, this, [this] { settle_.start(); });
+        connect(watcher_, &QFileSystemWatcher::fileChanged, this, &SettingsStore::Stirred);
+        connect(watcher_, &QFileSystemWatcher::directoryChanged, this, &SettingsStore::Stirred);
         connect(&settle_, &QTimer::timeout, this, &SettingsStore::Settled);
     }
     settle_.setInterval(settleMs);
     Rewatch();
+}
+
+void SettingsStore::Stirred() {
+    // The watch hears the store's own commits too. A file that is still the one last read or
+    // written needs no look: waking the bar a moment later for it would cost a wakeup per
+    // commit, one a minute while the bar is idle. Only a file last read within its file
+    // system's time stamp resolution is looked at, as a same-sized write in place would not
+    // show, unless it is the echo of our own write (the next commit looks at it anyway).
+    if (FolderProblem().isEmpty() && folder_.IsOpen() && !asidePending_) {
+        const auto st = storefile::Stat(folder_, name_);
+        if (st && disk_.SameEntry(*st) && (echo_ || !disk_.TooRecent(*st))) {
+            return;
+        }
+    }
+    settle_.start();
 }
 
 void SettingsStore::Settled() {

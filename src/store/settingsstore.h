@@ -125,6 +125,8 @@ public:
     // Looks at the file now, as a commit does: when another writer changed it, its content is
     // merged in. True when it was.
     bool CheckDisk();
+    // A change heard by the watch that will be looked at once it has settled.
+    bool IsLookPending() const { return settle_.isActive(); }
 
     // The one way content from outside the program enters it. See the comment at its definition.
     void MergeContent(const StoreContent& theirs, const StoreContent& base);
@@ -167,6 +169,7 @@ private:
     void KeepDailyCopy();
     bool KeepRepairCopy();
     void Rewatch();
+    void Stirred();
     void Settled();
 
     QString path_;
@@ -198,6 +201,8 @@ private:
     QTimer settle_;
     quint64 watchedInode_ = 0;
     int unreadableLooks_ = 0;
+    // The file is the one the last commit wrote, and the watch may yet hear of that write.
+    bool echo_ = false;
     // What changed in a section lately, for ChangedSince.
     struct Journal {
         quint64 revision = 0;

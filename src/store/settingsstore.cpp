@@ -82,11 +82,11 @@ void SettingsStore::Load() {
         return;
     }
     disk_ = read.identity;
-    base_ = IniFile::ToData(*entries);
+    base_ = read.bytes;
     QStringList repairs;
     const StoreContent content = Dissect(*entries, &repairs);
     if (repairs.isEmpty()) {
-        data_ = base_;
+        data_ = IniFile::ToData(*entries);
         Reloaded();
         return;
     }
@@ -339,10 +339,10 @@ bool SettingsStore::Commit() {
     if (ok && dirty_) {
         KeepDailyCopy();
         storefile::Identity written;
-        ok = storefile::Replace(folder_, name_, IniFile::Serialize(data_, &keyOrder_), &written,
-                                &reason);
+        const QByteArray bytes = IniFile::Serialize(data_, &keyOrder_);
+        ok = storefile::Replace(folder_, name_, bytes, &written, &reason);
         if (ok) {
-            base_ = data_;
+            base_ = bytes;
             disk_ = written;
             wrote = true;
             echo_ = true;
@@ -476,11 +476,11 @@ void SettingsStore::TakeIn(const IniEntries& entries, const QByteArray& bytes,
             copy = dir_ + u'/' + *kept;
         }
     }
-    const StoreContent base = Dissect(base_);
-    base_ = IniFile::ToData(entries);
+    const StoreContent base = Dissect(BaseData());
+    base_ = bytes;
     disk_ = identity;
     const NoteRenumbering map = ApplyMerge(theirs, base);
-    if (data_ != base_) {
+    if (data_ != IniFile::ToData(entries)) {
         MarkDirty();
     } else {
         dirty_ = false;
@@ -490,6 +490,11 @@ void SettingsStore::TakeIn(const IniEntries& entries, const QByteArray& bytes,
     if (!repairs.isEmpty()) {
         emit repaired(copy, repairs);
     }
+}
+
+IniData SettingsStore::BaseData() const {
+    // Parsed before it became the base: it parses again.
+    return IniFile::ToData(IniFile::ParseEntries(base_).value_or(IniEntries()));
 }
 
 NoteRenumbering SettingsStore::ApplyMerge(const StoreContent& theirs, const StoreContent& base) {

@@ -165,6 +165,7 @@ private:
     void TakeIn(const IniEntries& entries, const QByteArray& bytes,
                 const storefile::Identity& identity);
     void SetOutsideFileAside(const QString& why);
+    IniData BaseData() const;
     NoteRenumbering ApplyMerge(const StoreContent& theirs, const StoreContent& base);
     void KeepDailyCopy();
     bool KeepRepairCopy();
@@ -177,8 +178,10 @@ private:
     QString name_;
     storefile::Folder folder_;
     IniData data_;
-    // What the file held when it was last read or written, and how to know it again.
-    IniData base_;
+    // What the file held when it was last read or written, and how to know it again. Kept as
+    // the file's bytes, not as values sharing data_'s: the first write after every commit would
+    // then copy the whole section it writes to (100,000 reminder records take 17 ms).
+    QByteArray base_;
     storefile::Identity disk_;
     bool dirty_ = false;
     bool commitScheduled_ = false;

@@ -82,6 +82,172 @@
         <source>Your notes file was changed by another program and needed repair (%1). Every note was kept.</source>
         <translation>Ihre Notizdatei wurde von einem anderen Programm geändert und musste repariert werden (%1). Jede Notiz blieb erhalten.</translation>
     </message>
+    <message>
+        <source>The bar stays on screen: there is no notification area to hide it into.</source>
+        <translation>Die Leiste bleibt auf dem Bildschirm: Es gibt kein Benachrichtigungsfeld, in das sie sich ausblenden ließe.</translation>
+    </message>
+    <message>
+        <source>Quillet is writing a new note; save or cancel it, then import again. Nothing was imported.</source>
+        <translation>In Quillet wird gerade eine neue Notiz geschrieben; speichern Sie sie oder brechen Sie sie ab und importieren Sie dann erneut. Es wurde nichts importiert.</translation>
+    </message>
+    <message>
+        <source>The bar shows fewer notes than are stored; restart Quillet, then import again. Nothing was imported.</source>
+        <translation>Die Leiste zeigt weniger Notizen, als gespeichert sind; starten Sie Quillet neu und importieren Sie dann erneut. Es wurde nichts importiert.</translation>
+    </message>
+    <message>
+        <source>%1. Nothing was imported.</source>
+        <translation>%1. Es wurde nichts importiert.</translation>
+    </message>
+    <message>
+        <source> They are on the bar but could not be saved yet; Quillet keeps trying.</source>
+        <translation> Sie sind auf der Leiste, konnten aber noch nicht gespeichert werden; Quillet versucht es weiter.</translation>
+    </message>
+</context>
+<context>
+    <name>quillet::CommandClient</name>
+    <message>
+        <source>%1/%2 is not Quillet&apos;s socket</source>
+        <translation>%1/%2 ist nicht der Socket von Quillet</translation>
+    </message>
+    <message>
+        <source>the socket in %1 cannot be reached</source>
+        <translation>der Socket in %1 ist nicht erreichbar</translation>
+    </message>
+    <message>
+        <source>Quillet cannot be reached</source>
+        <translation>Quillet ist nicht erreichbar</translation>
+    </message>
+    <message>
+        <source>the socket in %1 is served by another user</source>
+        <translation>der Socket in %1 wird von einem anderen Benutzer bedient</translation>
+    </message>
+    <message>
+        <source>the request cannot be sent</source>
+        <translation>die Anfrage lässt sich nicht senden</translation>
+    </message>
+    <message>
+        <source>Quillet does not answer</source>
+        <translation>Quillet antwortet nicht</translation>
+    </message>
+    <message>
+        <source>Quillet ended without answering</source>
+        <translation>Quillet wurde beendet, ohne zu antworten</translation>
+    </message>
+    <message>
+        <source>Quillet&apos;s answer is not one it gives</source>
+        <translation>die Antwort ist keine, die Quillet geben würde</translation>
+    </message>
+</context>
+<context>
+    <name>quillet::CommandLine</name>
+    <message>
+        <source>Print this help and end.</source>
+        <translation>Diese Hilfe anzeigen und beenden.</translation>
+    </message>
+    <message>
+        <source>Print the version and end.</source>
+        <translation>Die Version anzeigen und beenden.</translation>
+    </message>
+    <message>
+        <source>Bring the bar on screen, as &quot;Show me&quot; does; starts Quillet when it is not running.</source>
+        <translation>Die Leiste auf den Bildschirm holen, wie es „Anzeigen“ tut; startet Quillet, wenn es nicht läuft.</translation>
+    </message>
+    <message>
+        <source>Open the editor for a new note, as &quot;New&quot; does; starts Quillet when it is not running.</source>
+        <translation>Den Editor für eine neue Notiz öffnen, wie es „Neu“ tut; startet Quillet, wenn es nicht läuft.</translation>
+    </message>
+    <message>
+        <source>Hide the bar when it is on screen, show it otherwise.</source>
+        <translation>Die Leiste ausblenden, wenn sie auf dem Bildschirm ist, sonst anzeigen.</translation>
+    </message>
+    <message>
+        <source>Write every note into &lt;folder&gt;, a new or empty one: NNN.txt for a note&apos;s text, NNN.locked for a locked note (still sealed), NNN.reminder for its reminders.</source>
+        <translation>Jede Notiz in &lt;Ordner&gt; schreiben, einen neuen oder leeren: NNN.txt für den Text einer Notiz, NNN.locked für eine gesperrte Notiz (weiterhin verschlüsselt), NNN.reminder für ihre Erinnerungen.</translation>
+    </message>
+    <message>
+        <source>folder</source>
+        <comment>the value of --export</comment>
+        <translation>Ordner</translation>
+    </message>
+    <message>
+        <source>Add the notes in &lt;files&gt; after the last note: text files, .locked and .reminder files of an export, or a folder holding an export.</source>
+        <translation>Die Notizen in &lt;Dateien&gt; hinter der letzten Notiz anfügen: Textdateien, .locked- und .reminder-Dateien eines Exports oder einen Ordner mit einem Export.</translation>
+    </message>
+    <message>
+        <source>A sticky-notes bar at the edge of the screen. Without an option,
+starts the bar (or does nothing when it runs already).</source>
+        <translation>Eine Leiste mit Haftnotizen am Bildschirmrand. Ohne Option wird die
+Leiste gestartet (oder nichts getan, wenn sie schon läuft).</translation>
+    </message>
+    <message>
+        <source>files</source>
+        <comment>the arguments of --import</comment>
+        <translation>Dateien</translation>
+    </message>
+    <message>
+        <source>The files (or folders) for --import.</source>
+        <translation>Die Dateien (oder Ordner) für --import.</translation>
+    </message>
+    <message>
+        <source>[files...]</source>
+        <translation>[Dateien...]</translation>
+    </message>
+    <message>
+        <source>Give one of --show, --new, --toggle, --export and --import at a time.</source>
+        <translation>Geben Sie nur eine der Optionen --show, --new, --toggle, --export und --import auf einmal an.</translation>
+    </message>
+    <message>
+        <source>--import needs the files to import.</source>
+        <translation>--import braucht die Dateien, die importiert werden sollen.</translation>
+    </message>
+    <message>
+        <source>Unexpected argument &apos;%1&apos;.</source>
+        <translation>Unerwartetes Argument &apos;%1&apos;.</translation>
+    </message>
+    <message>
+        <source>--export needs a folder.</source>
+        <translation>--export braucht einen Ordner.</translation>
+    </message>
+    <message>
+        <source>Quillet needs a graphical desktop, but no X display is set (DISPLAY is empty).
+Start it from your desktop session, or set DISPLAY.
+</source>
+        <translation>Quillet braucht eine grafische Arbeitsumgebung, aber es ist kein X-Display gesetzt (DISPLAY ist leer).
+Starten Sie es aus Ihrer Desktop-Sitzung oder setzen Sie DISPLAY.
+</translation>
+    </message>
+    <message>
+        <source>%1; --show, --new and the others cannot reach this bar.</source>
+        <translation>%1; --show, --new und die übrigen Optionen erreichen diese Leiste nicht.</translation>
+    </message>
+    <message>
+        <source>Your notes file could not be read (%1); it was kept as &quot;%2&quot;. Nothing was done.</source>
+        <translation>Ihre Notizdatei konnte nicht gelesen werden (%1); sie wurde als &quot;%2&quot; aufbewahrt. Es wurde nichts getan.</translation>
+    </message>
+    <message>
+        <source>%1. Nothing was imported.</source>
+        <translation>%1. Es wurde nichts importiert.</translation>
+    </message>
+    <message>
+        <source>The notes file could not be written. Nothing was imported.</source>
+        <translation>Die Notizdatei konnte nicht geschrieben werden. Es wurde nichts importiert.</translation>
+    </message>
+    <message>
+        <source>Quillet is busy (a window of it waits for an answer); the request goes on when it is free.</source>
+        <translation>Quillet ist beschäftigt (eines seiner Fenster wartet auf eine Antwort); die Anfrage wird fortgesetzt, sobald es frei ist.</translation>
+    </message>
+    <message>
+        <source>the running Quillet gave an answer it does not know.</source>
+        <translation>das laufende Quillet hat eine Antwort gegeben, die dieses Programm nicht kennt.</translation>
+    </message>
+    <message>
+        <source>Quillet runs on this store in another session, which cannot be reached from here (another machine sharing the home folder?).</source>
+        <translation>Quillet läuft mit dieser Notizdatei in einer anderen Sitzung, die von hier aus nicht erreichbar ist (ein anderer Rechner, der denselben persönlichen Ordner nutzt?).</translation>
+    </message>
+    <message>
+        <source>Quillet cannot start: %1. It keeps your notes only in a folder that is yours alone.</source>
+        <translation>Quillet kann nicht starten: %1. Es bewahrt Ihre Notizen nur in einem Ordner auf, der allein Ihnen gehört.</translation>
+    </message>
 </context>
 <context>
     <name>quillet::DeleteCommands</name>
@@ -202,6 +368,107 @@
     </message>
 </context>
 <context>
+    <name>quillet::NoteExchange</name>
+    <message>
+        <source>There are no notes to export.</source>
+        <translation>Es gibt keine Notizen zum Exportieren.</translation>
+    </message>
+    <message>
+        <source>%1 cannot be made: %2.</source>
+        <translation>%1 lässt sich nicht anlegen: %2.</translation>
+    </message>
+    <message>
+        <source>%1 already holds exported notes (%2). Choose a new or empty folder; nothing was exported.</source>
+        <translation>%1 enthält bereits exportierte Notizen (%2). Wählen Sie einen neuen oder leeren Ordner; es wurde nichts exportiert.</translation>
+    </message>
+    <message>
+        <source>%1 cannot be opened: %2.</source>
+        <translation>%1 lässt sich nicht öffnen: %2.</translation>
+    </message>
+    <message>
+        <source>%1/%2 cannot be written: %3. Nothing was exported.</source>
+        <translation>%1/%2 lässt sich nicht schreiben: %3. Es wurde nichts exportiert.</translation>
+    </message>
+    <message>
+        <source>Exported 1 note to %1.</source>
+        <translation>1 Notiz nach %1 exportiert.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Exported %n notes to %1.</source>
+        <translation>
+            <numerusform>%n Notiz nach %1 exportiert.</numerusform>
+            <numerusform>%n Notizen nach %1 exportiert.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source> Left out: note %1, locked but never sealed; open it in Quillet and save it to seal it, then export again.</source>
+        <translation> Ausgelassen: Notiz %1, gesperrt, aber nie verschlüsselt; öffnen Sie sie in Quillet und speichern Sie sie, um sie zu verschlüsseln, und exportieren Sie dann erneut.</translation>
+    </message>
+    <message>
+        <source>not a regular file</source>
+        <translation>keine gewöhnliche Datei</translation>
+    </message>
+    <message>
+        <source>larger than a note can be (1 MiB)</source>
+        <translation>größer, als eine Notiz sein kann (1 MiB)</translation>
+    </message>
+    <message>
+        <source>not UTF-8 text</source>
+        <translation>kein UTF-8-Text</translation>
+    </message>
+    <message>
+        <source>not a locked note (&quot;%1&quot; is out of place)</source>
+        <translation>keine gesperrte Notiz (&quot;%1&quot; ist hier fehl am Platz)</translation>
+    </message>
+    <message>
+        <source>not a locked note (no usable Verifier= line)</source>
+        <translation>keine gesperrte Notiz (keine brauchbare Verifier=-Zeile)</translation>
+    </message>
+    <message>
+        <source>not a locked note (no usable Sealed= line)</source>
+        <translation>keine gesperrte Notiz (keine brauchbare Sealed=-Zeile)</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a reminder record (&lt;date&gt; &lt;hh:mm:ss&gt;, NNN)</source>
+        <translation>&quot;%1&quot; ist kein Erinnerungseintrag (&lt;Datum&gt; &lt;hh:mm:ss&gt;, NNN)</translation>
+    </message>
+    <message>
+        <source>%1: holds no exported notes (NNN.txt, NNN.locked)</source>
+        <translation>%1: enthält keine exportierten Notizen (NNN.txt, NNN.locked)</translation>
+    </message>
+    <message>
+        <source>%1: no note file of the same name (.txt or .locked) is among those given</source>
+        <translation>%1: unter den angegebenen Dateien ist keine gleichnamige Notiz-Datei (.txt oder .locked)</translation>
+    </message>
+    <message>
+        <source>%1: belongs to more than one note file of the same name</source>
+        <translation>%1: gehört zu mehr als einer gleichnamigen Notiz-Datei</translation>
+    </message>
+    <message>
+        <source>no note files were given</source>
+        <translation>es wurden keine Notiz-Dateien angegeben</translation>
+    </message>
+    <message>
+        <source>Quillet keeps at most 999 notes; it holds %1, and %2 more would make %3. Nothing was imported.</source>
+        <translation>Quillet verwaltet höchstens 999 Notizen; es enthält %1, und %2 weitere ergäben %3. Es wurde nichts importiert.</translation>
+    </message>
+    <message>
+        <source>The stored notes are not numbered 1 to %1 (note %2 is stored too), so new ones have no free number. Nothing was imported.</source>
+        <translation>Die gespeicherten Notizen sind nicht von 1 bis %1 nummeriert (auch Notiz %2 ist gespeichert), daher gibt es für neue keine freie Nummer. Es wurde nichts importiert.</translation>
+    </message>
+    <message>
+        <source>Imported 1 note as note %1.</source>
+        <translation>1 Notiz als Notiz %1 importiert.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Imported %n notes as notes %1 to %2.</source>
+        <translation>
+            <numerusform>%n Notiz als Notiz %1 bis %2 importiert.</numerusform>
+            <numerusform>%n Notizen als Notizen %1 bis %2 importiert.</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>quillet::NotePanel</name>
     <message>
         <source>Note %1: locked</source>
@@ -275,6 +542,13 @@
     <message>
         <source>This note is locked. Read it from the bar with its password.</source>
         <translation>Diese Notiz ist gesperrt. Lesen Sie sie über die Leiste mit ihrem Passwort.</translation>
+    </message>
+</context>
+<context>
+    <name>quillet::RemoteCommands</name>
+    <message>
+        <source>Quillet does not know that request.</source>
+        <translation>Quillet kennt diese Anfrage nicht.</translation>
     </message>
 </context>
 <context>
@@ -390,6 +664,65 @@
     <message>
         <source>cannot replace the store: %1</source>
         <translation>die Notizdatei lässt sich nicht ersetzen: %1</translation>
+    </message>
+</context>
+<context>
+    <name>quillet::SingleInstance</name>
+    <message>
+        <source>the folder %1 cannot be made</source>
+        <translation>der Ordner %1 lässt sich nicht anlegen</translation>
+    </message>
+    <message>
+        <source>%1 is not a folder of its own (a link or a file)</source>
+        <translation>%1 ist kein eigenständiger Ordner (eine Verknüpfung oder eine Datei)</translation>
+    </message>
+    <message>
+        <source>the folder %1 cannot be opened</source>
+        <translation>der Ordner %1 lässt sich nicht öffnen</translation>
+    </message>
+    <message>
+        <source>the folder %1 cannot be examined</source>
+        <translation>der Ordner %1 lässt sich nicht prüfen</translation>
+    </message>
+    <message>
+        <source>the folder %1 belongs to another user</source>
+        <translation>der Ordner %1 gehört einem anderen Benutzer</translation>
+    </message>
+    <message>
+        <source>the folder %1 cannot be made private</source>
+        <translation>der Ordner %1 lässt sich nicht privat machen</translation>
+    </message>
+    <message>
+        <source>the lock file in %1 cannot be opened</source>
+        <translation>die Sperrdatei in %1 lässt sich nicht öffnen</translation>
+    </message>
+    <message>
+        <source>the lock file in %1 is not a file of yours</source>
+        <translation>die Sperrdatei in %1 ist keine Datei, die Ihnen gehört</translation>
+    </message>
+    <message>
+        <source>the lock file in %1 cannot be locked</source>
+        <translation>die Sperrdatei in %1 lässt sich nicht sperren</translation>
+    </message>
+    <message>
+        <source>the lock is not held</source>
+        <translation>die Sperre wird nicht gehalten</translation>
+    </message>
+    <message>
+        <source>%1/%2 is in the way</source>
+        <translation>%1/%2 ist im Weg</translation>
+    </message>
+    <message>
+        <source>the path of %1 is too long for a socket</source>
+        <translation>der Pfad von %1 ist zu lang für einen Socket</translation>
+    </message>
+    <message>
+        <source>no socket</source>
+        <translation>kein Socket</translation>
+    </message>
+    <message>
+        <source>the socket in %1 cannot be opened</source>
+        <translation>der Socket in %1 lässt sich nicht öffnen</translation>
     </message>
 </context>
 <context>

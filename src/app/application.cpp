@@ -179,8 +179,7 @@ bool Application::ToggleBar(QString* why) {
     }
     // As in the menu: without a notification area there is nothing to bring the bar back from.
     if (!main_->mnuHide->isEnabled()) {
-        *why = QStringLiteral("The bar stays on screen: there is no notification area to hide it "
-                              "into.");
+        *why = tr("The bar stays on screen: there is no notification area to hide it into.");
         return false;
     }
     main_->mnuHide_Click();
@@ -203,16 +202,16 @@ ExchangeOutcome Application::ImportNotesFrom(const QStringList& files) {
     if (bar.PanelCount() - 1 != stored) {
         out.message =
             bar.PanelCount() - 1 > stored
-                ? QStringLiteral("Quillet is writing a new note; save or cancel it, then import "
-                                 "again. Nothing was imported.")
-                : QStringLiteral("The bar shows fewer notes than are stored; restart Quillet, "
-                                 "then import again. Nothing was imported.");
+                ? tr("Quillet is writing a new note; save or cancel it, then import again. "
+                     "Nothing was imported.")
+                : tr("The bar shows fewer notes than are stored; restart Quillet, then import "
+                     "again. Nothing was imported.");
         return out;
     }
     QString problem;
     const auto notes = ReadImportFiles(files, &problem);
     if (!notes) {
-        out.message = problem + QStringLiteral(". Nothing was imported.");
+        out.message = tr("%1. Nothing was imported.").arg(problem);
         return out;
     }
     out = AppendImportedNotes(store_, *notes);
@@ -235,8 +234,8 @@ ExchangeOutcome Application::ImportNotesFrom(const QStringList& files) {
     }
     if (!store_.Commit()) {
         out.ok = false;
-        out.message += QStringLiteral(" They are on the bar but could not be saved yet; Quillet "
-                                      "keeps trying.");
+        out.message += tr(" They are on the bar but could not be saved yet; Quillet keeps "
+                          "trying.");
     }
     return out;
 }

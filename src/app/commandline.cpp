@@ -1,44 +1,59 @@
 #include "app/commandline.h"
 
+#include "platform/translations.h"
+
 #include <QCommandLineParser>
+#include <QCoreApplication>
 
 namespace quillet {
 
 namespace {
 
+// The texts come through Catalogue: the command line is read before there is an application
+// object.
 struct Options {
-    QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")},
-                            QStringLiteral("Print this help and end.")};
-    QCommandLineOption version{{QStringLiteral("v"), QStringLiteral("version")},
-                               QStringLiteral("Print the version and end.")};
+    QCommandLineOption help{
+        {QStringLiteral("h"), QStringLiteral("help")},
+        Catalogue::translate("quillet::CommandLine", "Print this help and end.")};
+    QCommandLineOption version{
+        {QStringLiteral("v"), QStringLiteral("version")},
+        Catalogue::translate("quillet::CommandLine", "Print the version and end.")};
     QCommandLineOption show{QStringLiteral("show"),
-                            QStringLiteral("Bring the bar on screen, as \"Show me\" does; "
-                                           "starts Quillet when it is not running.")};
-    QCommandLineOption newNote{QStringLiteral("new"),
-                               QStringLiteral("Open the editor for a new note, as \"New\" does; "
-                                              "starts Quillet when it is not running.")};
+                            Catalogue::translate("quillet::CommandLine",
+                                                 "Bring the bar on screen, as \"Show me\" does; "
+                                                 "starts Quillet when it is not running.")};
+    QCommandLineOption newNote{
+        QStringLiteral("new"),
+        Catalogue::translate("quillet::CommandLine",
+                             "Open the editor for a new note, as \"New\" "
+                             "does; starts Quillet when it is not running.")};
     QCommandLineOption toggle{QStringLiteral("toggle"),
-                              QStringLiteral("Hide the bar when it is on screen, show it "
-                                             "otherwise.")};
+                              Catalogue::translate("quillet::CommandLine",
+                                                   "Hide the bar when it is on screen, show it "
+                                                   "otherwise.")};
     QCommandLineOption exportTo{
         QStringLiteral("export"),
-        QStringLiteral("Write every note into <folder>, a new or empty one: NNN.txt for a "
-                       "note's text, NNN.locked for a locked note (still sealed), "
-                       "NNN.reminder for its reminders."),
-        QStringLiteral("folder")};
+        Catalogue::translate("quillet::CommandLine",
+                             "Write every note into <folder>, a new or empty one: NNN.txt for a "
+                             "note's text, NNN.locked for a locked note (still sealed), "
+                             "NNN.reminder for its reminders."),
+        Catalogue::translate("quillet::CommandLine", "folder", "the value of --export")};
     QCommandLineOption importFrom{
         QStringLiteral("import"),
-        QStringLiteral("Add the notes in <files> after the last note: text files, .locked "
-                       "and .reminder files of an export, or a folder holding an export.")};
+        Catalogue::translate("quillet::CommandLine",
+                             "Add the notes in <files> after the last note: text files, .locked "
+                             "and .reminder files of an export, or a folder holding an export.")};
 
     void AddTo(QCommandLineParser& parser) const {
-        parser.setApplicationDescription(
-            QStringLiteral("A sticky-notes bar at the edge of the screen. Without an option,\n"
-                           "starts the bar (or does nothing when it runs already)."));
+        parser.setApplicationDescription(Catalogue::translate(
+            "quillet::CommandLine",
+            "A sticky-notes bar at the edge of the screen. Without an option,\n"
+            "starts the bar (or does nothing when it runs already)."));
         parser.addOptions({help, version, show, newNote, toggle, exportTo, importFrom});
-        parser.addPositionalArgument(QStringLiteral("files"),
-                                     QStringLiteral("The files (or folders) for --import."),
-                                     QStringLiteral("[files...]"));
+        parser.addPositionalArgument(
+            Catalogue::translate("quillet::CommandLine", "files", "the arguments of --import"),
+            Catalogue::translate("quillet::CommandLine", "The files (or folders) for --import."),
+            Catalogue::translate("quillet::CommandLine", "[files...]"));
     }
 };
 
@@ -83,22 +98,26 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
         }
     }
     if (actions > 1) {
-        return Failure(QStringLiteral("Give one of --show, --new, --toggle, --export and "
-                                      "--import at a time."));
+        return Failure(Catalogue::translate("quillet::CommandLine",
+                                            "Give one of --show, --new, --toggle, --export and "
+                                            "--import at a time."));
     }
     const QStringList positional = parser.positionalArguments();
     if (c.action == CommandLine::Action::Import) {
         if (positional.isEmpty()) {
-            return Failure(QStringLiteral("--import needs the files to import."));
+            return Failure(Catalogue::translate("quillet::CommandLine",
+                                                "--import needs the files to import."));
         }
         c.files = positional;
     } else if (!positional.isEmpty()) {
-        return Failure(QStringLiteral("Unexpected argument '%1'.").arg(positional.first()));
+        return Failure(Catalogue::translate("quillet::CommandLine", "Unexpected argument '%1'.")
+                           .arg(positional.first()));
     }
     if (c.action == CommandLine::Action::Export) {
         c.folder = parser.value(o.exportTo);
         if (c.folder.isEmpty()) {
-            return Failure(QStringLiteral("--export needs a folder."));
+            return Failure(
+                Catalogue::translate("quillet::CommandLine", "--export needs a folder."));
         }
     }
     return c;
@@ -109,12 +128,17 @@ QString UsageText() {
     QCommandLineParser parser;
     o.AddTo(parser);
     // The parser names the program by the path it was started with, or by a placeholder before
-    // there is an application object; the usage names the command a user types.
+    // there is an application object, in its first line ("Usage: %1", in the user's language);
+    // the usage names the command a user types.
     QString text = parser.helpText();
-    const qsizetype from = text.indexOf(QLatin1String("Usage: "));
-    const qsizetype to = text.indexOf(QLatin1String(" [options]"));
-    if (from == 0 && to > from) {
-        text.replace(7, to - 7, QLatin1String("quillet"));
+    const QString started = QCoreApplication::instance() ? QCoreApplication::arguments().value(0)
+                                                         : QStringLiteral("<executable_name>");
+    // Qt's own text, from Qt's catalogue: not a literal, so that it stays out of the program's.
+    const char* const qtUsage = "Usage: %1";
+    const QString usage = QCommandLineParser::tr(qtUsage);
+    const qsizetype at = usage.indexOf(QLatin1String("%1"));
+    if (at >= 0 && !started.isEmpty() && text.startsWith(usage.left(at) + started)) {
+        text.replace(at, started.size(), QLatin1String("quillet"));
     }
     return text;
 }

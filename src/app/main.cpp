@@ -39,10 +39,10 @@ bool ChoosePlatform() {
         return true;
     }
     if (qEnvironmentVariableIsEmpty("DISPLAY")) {
-        std::fputs(
-            "Quillet needs a graphical desktop, but no X display is set (DISPLAY is empty).\n"
-            "Start it from your desktop session, or set DISPLAY.\n",
-            stderr);
+        Print(stderr, quillet::Catalogue::translate(
+                          "quillet::CommandLine",
+                          "Quillet needs a graphical desktop, but no X display is set (DISPLAY "
+                          "is empty).\nStart it from your desktop session, or set DISPLAY.\n"));
         return false;
     }
     qputenv("QT_QPA_PLATFORM", "xcb");
@@ -74,7 +74,9 @@ int RunBar(int argc, char** argv, quillet::SingleInstance& instance, Action firs
     QApplication::setQuitOnLastWindowClosed(false);
     quillet::InstallTranslations();
     if (listenFd < 0) {
-        Say(QStringLiteral("%1; --show, --new and the others cannot reach this bar.")
+        Say(quillet::Catalogue::translate("quillet::CommandLine",
+                                          "%1; --show, --new and the others cannot reach this "
+                                          "bar.")
                 .arg(instance.Problem()));
     }
     quillet::Application program;
@@ -100,12 +102,14 @@ int RunBar(int argc, char** argv, quillet::SingleInstance& instance, Action firs
 // --export and --import with no bar running: the store is worked on here, under its lock.
 int RunOffline(int argc, char** argv, const CommandLine& command) {
     QCoreApplication app(argc, argv);
+    quillet::InstallTranslations();
     // Kept if the commit fails: a failed import must not be written behind the user's back
     // when the store object goes.
     auto store = std::make_unique<quillet::SettingsStore>(quillet::SettingsStore::DefaultPath());
     if (!store->SetAsidePath().isEmpty()) {
-        Say(QStringLiteral("Your notes file could not be read (%1); it was kept as \"%2\". "
-                           "Nothing was done.")
+        Say(QCoreApplication::translate("quillet::CommandLine",
+                                        "Your notes file could not be read (%1); it was kept as "
+                                        "\"%2\". Nothing was done.")
                 .arg(store->LoadProblem(), store->SetAsidePath()));
         return quillet::kExitFailed;
     }
@@ -116,12 +120,15 @@ int RunOffline(int argc, char** argv, const CommandLine& command) {
         QString problem;
         const auto notes = quillet::ReadImportFiles(command.files, &problem);
         if (!notes) {
-            Say(problem + QStringLiteral(". Nothing was imported."));
+            Say(QCoreApplication::translate("quillet::CommandLine", "%1. Nothing was imported.")
+                    .arg(problem));
             return quillet::kExitFailed;
         }
         out = quillet::AppendImportedNotes(*store, *notes);
         if (out.ok && !store->Commit()) {
-            Say(QStringLiteral("The notes file could not be written. Nothing was imported."));
+            Say(QCoreApplication::translate(
+                "quillet::CommandLine",
+                "The notes file could not be written. Nothing was imported."));
             (void)store.release();
             return quillet::kExitFailed;
         }
@@ -143,13 +150,16 @@ int RunRequest(int argc, char** argv, const CommandLine& command) {
         // No limit on the wait: a request waits in the bar while one of its windows waits for
         // the user, and is carried out then; giving up earlier would call it failed.
         const auto asked = quillet::CommandClient::Ask(instance.Folder(), request, -1, [] {
-            Say(QStringLiteral("Quillet is busy (a window of it waits for an answer); the "
-                               "request goes on when it is free."));
+            Say(quillet::Catalogue::translate("quillet::CommandLine",
+                                              "Quillet is busy (a window of it waits for an "
+                                              "answer); the request goes on when it is free."));
         });
         if (asked.outcome == quillet::CommandClient::Outcome::Answered) {
             const auto answer = quillet::DecodeAnswer(asked.answer);
             if (!answer) {
-                Say(QStringLiteral("the running Quillet gave an answer it does not know."));
+                Say(quillet::Catalogue::translate(
+                    "quillet::CommandLine",
+                    "the running Quillet gave an answer it does not know."));
                 return quillet::kExitFailed;
             }
             if (!answer->message.isEmpty()) {
@@ -173,8 +183,10 @@ int RunRequest(int argc, char** argv, const CommandLine& command) {
             break;
         }
     }
-    Say(QStringLiteral("Quillet runs on this store in another session, which cannot be reached "
-                       "from here (another machine sharing the home folder?)."));
+    Say(quillet::Catalogue::translate("quillet::CommandLine",
+                                      "Quillet runs on this store in another session, which "
+                                      "cannot be reached from here (another machine sharing the "
+                                      "home folder?)."));
     return quillet::kExitFailed;
 }
 
@@ -189,17 +201,34 @@ int RunPlainStart(int argc, char** argv) {
     case quillet::SingleInstance::Outcome::Refused:
         break;
     }
-    const QString why = QStringLiteral("Quillet cannot start: %1. It keeps your notes only in a "
-                                       "folder that is yours alone.")
+    const QString why = quillet::Catalogue::translate("quillet::CommandLine",
+                                                      "Quillet cannot start: %1. It keeps your "
+                                                      "notes only in a folder that is yours alone.")
                             .arg(instance.Problem());
     Say(why);
     // Started from a menu, nobody reads the terminal: say it on the screen too.
     if (ChoosePlatform()) {
         QApplication app(argc, argv);
+        quillet::InstallTranslations();
         quillet::SystemDialogs().MessageBox(nullptr, why, quillet::Dialogs::Icon::Stop,
                                             quillet::Dialogs::Buttons::Ok);
     }
     return quillet::kExitFailed;
+}
+
+// --help and a command line that makes no sense: the parser's own words ("Usage:", "Unknown
+// option") come from Qt's catalogue, which takes an application object. None of it needs a
+// display.
+int RunUsage(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    quillet::InstallTranslations();
+    const CommandLine command = quillet::ParseCommandLine(Arguments(argc, argv));
+    if (command.action == Action::Help) {
+        Print(stdout, quillet::UsageText());
+        return quillet::kExitOk;
+    }
+    Print(stderr, QStringLiteral("quillet: ") + command.error + u'\n' + quillet::UsageText());
+    return quillet::kExitUsage;
 }
 
 } // namespace
@@ -210,14 +239,11 @@ int main(int argc, char** argv) {
     const CommandLine command = quillet::ParseCommandLine(Arguments(argc, argv));
     switch (command.action) {
     case Action::Help:
-        Print(stdout, quillet::UsageText());
-        return quillet::kExitOk;
+    case Action::Error:
+        return RunUsage(argc, argv);
     case Action::Version:
         Print(stdout, quillet::VersionText());
         return quillet::kExitOk;
-    case Action::Error:
-        Print(stderr, QStringLiteral("quillet: ") + command.error + u'\n' + quillet::UsageText());
-        return quillet::kExitUsage;
     case Action::Start:
         return RunPlainStart(argc, argv);
     default:

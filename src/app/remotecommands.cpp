@@ -138,8 +138,7 @@ void RemoteCommands::RunWaiting() {
         }
         const auto command = DecodeRequest(request->Line());
         if (!command) {
-            request->Answer(EncodeAnswer(false, QStringLiteral("Quillet does not know that "
-                                                               "request.")));
+            request->Answer(EncodeAnswer(false, tr("Quillet does not know that request.")));
             continue;
         }
         // An export or import nobody waits for any more is not done behind the user's back.
@@ -181,7 +180,7 @@ QByteArray RemoteCommands::Run(const CommandLine& command) {
         return EncodeAnswer(out.ok, out.message);
     }
     default:
-        return EncodeAnswer(false, QStringLiteral("Quillet does not know that request."));
+        return EncodeAnswer(false, tr("Quillet does not know that request."));
     }
 }
 

@@ -1,6 +1,7 @@
 #include "platform/commandchannel.h"
 
 #include "platform/singleinstance.h"
+#include "platform/translations.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -191,7 +192,7 @@ CommandClient::Result CommandClient::Ask(const QString& folder, const QByteArray
     }
     if (!S_ISSOCK(st.st_mode) || st.st_uid != ::geteuid()) {
         r.outcome = Outcome::Failed;
-        r.problem = QStringLiteral("%1/%2 is not Quillet's socket")
+        r.problem = Catalogue::translate("quillet::CommandClient", "%1/%2 is not Quillet's socket")
                         .arg(folder, QLatin1String(SingleInstance::kSocketName));
         ::close(dirFd);
         return r;
@@ -202,7 +203,9 @@ CommandClient::Result CommandClient::Ask(const QString& folder, const QByteArray
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0 || path.isEmpty() || size_t(path.size()) >= sizeof addr.sun_path) {
         r.outcome = Outcome::Failed;
-        r.problem = QStringLiteral("the socket in %1 cannot be reached").arg(folder);
+        r.problem =
+            Catalogue::translate("quillet::CommandClient", "the socket in %1 cannot be reached")
+                .arg(folder);
         if (fd >= 0) {
             ::close(fd);
         }
@@ -223,18 +226,22 @@ CommandClient::Result CommandClient::Ask(const QString& folder, const QByteArray
         }
         errno = connectErrno;
         r.outcome = Outcome::Failed;
-        r.problem = Why(QStringLiteral("Quillet cannot be reached"));
+        r.problem =
+            Why(Catalogue::translate("quillet::CommandClient", "Quillet cannot be reached"));
         return r;
     }
     r.outcome = Outcome::Failed;
     // The folder is private, but the answer is trusted only from a process of this user.
     if (!PeerIsThisUser(fd)) {
-        r.problem = QStringLiteral("the socket in %1 is served by another user").arg(folder);
+        r.problem = Catalogue::translate("quillet::CommandClient",
+                                         "the socket in %1 is served by another user")
+                        .arg(folder);
         ::close(fd);
         return r;
     }
     if (!SendAll(fd, request + '\n')) {
-        r.problem = Why(QStringLiteral("the request cannot be sent"));
+        r.problem =
+            Why(Catalogue::translate("quillet::CommandClient", "the request cannot be sent"));
         ::close(fd);
         return r;
     }
@@ -256,7 +263,8 @@ CommandClient::Result CommandClient::Ask(const QString& folder, const QByteArray
         }
         if (ready == 0) {
             if (waitMs >= 0) {
-                r.problem = QStringLiteral("Quillet does not answer");
+                r.problem =
+                    Catalogue::translate("quillet::CommandClient", "Quillet does not answer");
                 break;
             }
             if (!toldSlow && slow) {
@@ -271,7 +279,8 @@ CommandClient::Result CommandClient::Ask(const QString& folder, const QByteArray
             continue;
         }
         if (n <= 0) {
-            r.problem = QStringLiteral("Quillet ended without answering");
+            r.problem =
+                Catalogue::translate("quillet::CommandClient", "Quillet ended without answering");
             break;
         }
         line.append(buffer, qsizetype(n));
@@ -282,7 +291,8 @@ CommandClient::Result CommandClient::Ask(const QString& folder, const QByteArray
             break;
         }
         if (line.size() > CommandRequest::kMaxLine) {
-            r.problem = QStringLiteral("Quillet's answer is not one it gives");
+            r.problem = Catalogue::translate("quillet::CommandClient",
+                                             "Quillet's answer is not one it gives");
             break;
         }
     }

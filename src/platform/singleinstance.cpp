@@ -1,5 +1,7 @@
 #include "platform/singleinstance.h"
 
+#include "platform/translations.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -60,31 +62,42 @@ bool LockWhole(int fd) {
 
 int OpenPrivateFolder(const QString& folder, bool create, QString* problem) {
     if (create && !MakeMissing(folder)) {
-        *problem = Why(QStringLiteral("the folder %1 cannot be made").arg(folder));
+        *problem =
+            Why(Catalogue::translate("quillet::SingleInstance", "the folder %1 cannot be made")
+                    .arg(folder));
         return -1;
     }
     const QByteArray path = QFile::encodeName(folder);
     const int fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) {
-        *problem =
-            errno == ELOOP || errno == ENOTDIR
-                ? QStringLiteral("%1 is not a folder of its own (a link or a file)").arg(folder)
-                : Why(QStringLiteral("the folder %1 cannot be opened").arg(folder));
+        *problem = errno == ELOOP || errno == ENOTDIR
+                       ? Catalogue::translate("quillet::SingleInstance",
+                                              "%1 is not a folder of its own (a link or a file)")
+                             .arg(folder)
+                       : Why(Catalogue::translate("quillet::SingleInstance",
+                                                  "the folder %1 cannot be opened")
+                                 .arg(folder));
         return -1;
     }
     struct stat st {};
     if (::fstat(fd, &st) != 0) {
-        *problem = Why(QStringLiteral("the folder %1 cannot be examined").arg(folder));
+        *problem =
+            Why(Catalogue::translate("quillet::SingleInstance", "the folder %1 cannot be examined")
+                    .arg(folder));
         ::close(fd);
         return -1;
     }
     if (st.st_uid != ::geteuid()) {
-        *problem = QStringLiteral("the folder %1 belongs to another user").arg(folder);
+        *problem =
+            Catalogue::translate("quillet::SingleInstance", "the folder %1 belongs to another user")
+                .arg(folder);
         ::close(fd);
         return -1;
     }
     if ((st.st_mode & 077) != 0 && ::fchmod(fd, 0700) != 0) {
-        *problem = Why(QStringLiteral("the folder %1 cannot be made private").arg(folder));
+        *problem = Why(
+            Catalogue::translate("quillet::SingleInstance", "the folder %1 cannot be made private")
+                .arg(folder));
         ::close(fd);
         return -1;
     }
@@ -133,19 +146,25 @@ SingleInstance::Outcome SingleInstance::TryAcquire() {
     const int fd =
         ::openat(dirFd_, kLockName, O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0600);
     if (fd < 0) {
-        problem_ = Why(QStringLiteral("the lock file in %1 cannot be opened").arg(folder_));
+        problem_ = Why(
+            Catalogue::translate("quillet::SingleInstance", "the lock file in %1 cannot be opened")
+                .arg(folder_));
         return Outcome::Refused;
     }
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) {
-        problem_ = QStringLiteral("the lock file in %1 is not a file of yours").arg(folder_);
+        problem_ = Catalogue::translate("quillet::SingleInstance",
+                                        "the lock file in %1 is not a file of yours")
+                       .arg(folder_);
         ::close(fd);
         return Outcome::Refused;
     }
     if (!LockWhole(fd)) {
         const bool busy = errno == EAGAIN || errno == EACCES;
         if (!busy) {
-            problem_ = Why(QStringLiteral("the lock file in %1 cannot be locked").arg(folder_));
+            problem_ = Why(Catalogue::translate("quillet::SingleInstance",
+                                                "the lock file in %1 cannot be locked")
+                               .arg(folder_));
         }
         ::close(fd);
         return busy ? Outcome::Busy : Outcome::Refused;
@@ -156,7 +175,7 @@ SingleInstance::Outcome SingleInstance::TryAcquire() {
 
 int SingleInstance::Listen() {
     if (lockFd_ < 0) {
-        problem_ = QStringLiteral("the lock is not held");
+        problem_ = Catalogue::translate("quillet::SingleInstance", "the lock is not held");
         return -1;
     }
     // Only the holder of the lock may clear a socket left by an earlier run, and only a socket:
@@ -164,8 +183,8 @@ int SingleInstance::Listen() {
     struct stat st {};
     if (::fstatat(dirFd_, kSocketName, &st, AT_SYMLINK_NOFOLLOW) == 0) {
         if (!S_ISSOCK(st.st_mode) || ::unlinkat(dirFd_, kSocketName, 0) != 0) {
-            problem_ =
-                QStringLiteral("%1/%2 is in the way").arg(folder_, QLatin1String(kSocketName));
+            problem_ = Catalogue::translate("quillet::SingleInstance", "%1/%2 is in the way")
+                           .arg(folder_, QLatin1String(kSocketName));
             return -1;
         }
     }
@@ -173,18 +192,22 @@ int SingleInstance::Listen() {
     sockaddr_un addr{};
     addr.sun_family = AF_UNIX;
     if (path.isEmpty() || size_t(path.size()) >= sizeof addr.sun_path) {
-        problem_ = QStringLiteral("the path of %1 is too long for a socket").arg(folder_);
+        problem_ = Catalogue::translate("quillet::SingleInstance",
+                                        "the path of %1 is too long for a socket")
+                       .arg(folder_);
         return -1;
     }
     std::memcpy(addr.sun_path, path.constData(), size_t(path.size()));
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0) {
-        problem_ = Why(QStringLiteral("no socket"));
+        problem_ = Why(Catalogue::translate("quillet::SingleInstance", "no socket"));
         return -1;
     }
     if (::bind(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) != 0 ||
         ::fchmodat(dirFd_, kSocketName, 0600, 0) != 0 || ::listen(fd, 16) != 0) {
-        problem_ = Why(QStringLiteral("the socket in %1 cannot be opened").arg(folder_));
+        problem_ =
+            Why(Catalogue::translate("quillet::SingleInstance", "the socket in %1 cannot be opened")
+                    .arg(folder_));
         ::close(fd);
         return -1;
     }

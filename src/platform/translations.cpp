@@ -3,7 +3,10 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QLibraryInfo>
+#include <QScopeGuard>
 #include <QTranslator>
+
+#include <cerrno>
 
 namespace quillet {
 
@@ -51,6 +54,28 @@ QTranslator* LoadExact(const QString& folder, const QString& file, QObject* pare
         return nullptr;
     }
     return translator;
+}
+
+// The program's catalogue for the user's language, for the texts said before there is an
+// application object; none when the program speaks English.
+const QTranslator* EarlyCatalogue() {
+    static QTranslator translator;
+    static const bool loaded = [] {
+        for (const QString& language : MessageLanguages()) {
+            if (IsWrittenIn(language)) {
+                return false;
+            }
+            for (const QString& name : FileNamesOf(language)) {
+                const QString path =
+                    kOwnFolder + QLatin1String("/quillet_") + name + QLatin1String(".qm");
+                if (QFile::exists(path) && translator.load(path)) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    }();
+    return loaded ? &translator : nullptr;
 }
 
 } // namespace
@@ -116,6 +141,28 @@ QString InstallTranslations(const QStringList& languages) {
         }
     }
     return {};
+}
+
+QString Catalogue::translate(const char* context, const char* source, const char* disambiguation,
+                             int n) {
+    // Often said of what errno tells, read after the text is: it stays as it was.
+    const int saved = errno;
+    const auto keepErrno = qScopeGuard([saved] { errno = saved; });
+    if (QCoreApplication::instance()) {
+        return QCoreApplication::translate(context, source, disambiguation, n);
+    }
+    QString text;
+    if (const QTranslator* early = EarlyCatalogue()) {
+        text = early->translate(context, source, disambiguation, n);
+    }
+    if (text.isEmpty()) {
+        text = QString::fromUtf8(source);
+    }
+    // As QCoreApplication::translate fills in the count.
+    if (n >= 0) {
+        text.replace(QLatin1String("%n"), QString::number(n));
+    }
+    return text;
 }
 
 } // namespace quillet

@@ -22,4 +22,15 @@ QString InstallTranslations(const QStringList& languages = MessageLanguages());
 // qt6-translations-l10n puts them there).
 QString QtCatalogueFolder();
 
+// QCoreApplication::translate, also where there is no application object: the command line
+// and a request to the running bar speak before there is one, and mostly end without one.
+// There the program's own catalogue for MessageLanguages() is read directly (Qt's own texts
+// need the application object). Named as Qt's is, so that lupdate takes the texts into the
+// catalogues.
+class Catalogue final {
+public:
+    static QString translate(const char* context, const char* source,
+                             const char* disambiguation = nullptr, int n = -1);
+};
+
 } // namespace quillet

@@ -4,6 +4,7 @@
 #include "store/secrets.h"
 #include "store/settingsstore.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -36,10 +37,6 @@ const QRegularExpression& ExportName() {
 
 QString ErrnoText() {
     return QString::fromLocal8Bit(std::strerror(errno));
-}
-
-QString Plural(int n, const char* one, const char* many) {
-    return QString::number(n) + u' ' + QLatin1String(n == 1 ? one : many);
 }
 
 bool MakeFolders(const QString& folder) {
@@ -152,33 +149,45 @@ ExchangeOutcome ExportNotes(const SettingsStore& store, const QString& folder) {
     }
     if (out.notes == 0 && unsealed.isEmpty()) {
         out.ok = true;
-        out.message = QStringLiteral("There are no notes to export.");
+        out.message =
+            QCoreApplication::translate("quillet::NoteExchange", "There are no notes to export.");
         return out;
     }
     const QString where = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
     if (!MakeFolders(where)) {
-        out.message = QStringLiteral("%1 cannot be made: %2.").arg(where, ErrnoText());
+        // Read first: nothing said of it may change it.
+        const QString error = ErrnoText();
+        out.message = QCoreApplication::translate("quillet::NoteExchange", "%1 cannot be made: %2.")
+                          .arg(where, error);
         return out;
     }
     const QStringList earlier = QDir(where).entryList(QDir::Files | QDir::System | QDir::Hidden);
     for (const QString& name : earlier) {
         if (ExportName().match(name).hasMatch()) {
-            out.message = QStringLiteral("%1 already holds exported notes (%2). Choose a new or "
-                                         "empty folder; nothing was exported.")
-                              .arg(where, name);
+            out.message =
+                QCoreApplication::translate("quillet::NoteExchange",
+                                            "%1 already holds exported notes (%2). Choose a new or "
+                                            "empty folder; nothing was exported.")
+                    .arg(where, name);
             return out;
         }
     }
     const int dirFd =
         ::open(QFile::encodeName(where).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd < 0) {
-        out.message = QStringLiteral("%1 cannot be opened: %2.").arg(where, ErrnoText());
+        const QString error = ErrnoText();
+        out.message =
+            QCoreApplication::translate("quillet::NoteExchange", "%1 cannot be opened: %2.")
+                .arg(where, error);
         return out;
     }
     for (qsizetype i = 0; i < files.size(); ++i) {
         if (!WriteNewFile(dirFd, files[i].name, files[i].bytes)) {
-            out.message = QStringLiteral("%1/%2 cannot be written: %3. Nothing was exported.")
-                              .arg(where, files[i].name, ErrnoText());
+            const QString error = ErrnoText();
+            out.message =
+                QCoreApplication::translate("quillet::NoteExchange",
+                                            "%1/%2 cannot be written: %3. Nothing was exported.")
+                    .arg(where, files[i].name, error);
             // Half an export would be taken for a whole one later.
             for (qsizetype j = 0; j <= i; ++j) {
                 ::unlinkat(dirFd, QFile::encodeName(files[j].name).constData(), 0);
@@ -191,12 +200,19 @@ ExchangeOutcome ExportNotes(const SettingsStore& store, const QString& folder) {
     ::close(dirFd);
     out.firstNote = 1;
     out.message =
-        QStringLiteral("Exported %1 to %2.").arg(Plural(out.notes, "note", "notes"), where);
+        out.notes == 1
+            ? QCoreApplication::translate("quillet::NoteExchange", "Exported 1 note to %1.")
+                  .arg(where)
+            : QCoreApplication::translate("quillet::NoteExchange", "Exported %n notes to %1.",
+                                          nullptr, out.notes)
+                  .arg(where);
     out.ok = unsealed.isEmpty();
     if (!unsealed.isEmpty()) {
-        out.message += QStringLiteral(" Left out: note %1, locked but never sealed; open it in "
-                                      "Quillet and save it to seal it, then export again.")
-                           .arg(unsealed.join(QLatin1String(", ")));
+        out.message +=
+            QCoreApplication::translate("quillet::NoteExchange",
+                                        " Left out: note %1, locked but never sealed; open it in "
+                                        "Quillet and save it to seal it, then export again.")
+                .arg(unsealed.join(QLatin1String(", ")));
     }
     return out;
 }
@@ -220,12 +236,13 @@ FileText ReadTextFile(const QString& path) {
     }
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        r.problem = QStringLiteral("not a regular file");
+        r.problem = QCoreApplication::translate("quillet::NoteExchange", "not a regular file");
         ::close(fd);
         return r;
     }
     if (st.st_size > kMaxImportFileBytes) {
-        r.problem = QStringLiteral("larger than a note can be (1 MiB)");
+        r.problem = QCoreApplication::translate("quillet::NoteExchange",
+                                                "larger than a note can be (1 MiB)");
         ::close(fd);
         return r;
     }
@@ -246,7 +263,8 @@ FileText ReadTextFile(const QString& path) {
         }
         bytes.append(buffer, qsizetype(n));
         if (bytes.size() > kMaxImportFileBytes) {
-            r.problem = QStringLiteral("larger than a note can be (1 MiB)");
+            r.problem = QCoreApplication::translate("quillet::NoteExchange",
+                                                    "larger than a note can be (1 MiB)");
             ::close(fd);
             return r;
         }
@@ -255,7 +273,7 @@ FileText ReadTextFile(const QString& path) {
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8.decode(bytes);
     if (utf8.hasError() || bytes.contains('\0')) {
-        r.problem = QStringLiteral("not UTF-8 text");
+        r.problem = QCoreApplication::translate("quillet::NoteExchange", "not UTF-8 text");
         return r;
     }
     if (text.startsWith(QChar(0xfeff))) {
@@ -310,16 +328,20 @@ std::optional<ImportedNote> ParseLocked(const QString& text, QString* problem) {
         } else if (line.startsWith(kSealedKey) && note.text.isEmpty()) {
             note.text = line.mid(kSealedKey.size()).trimmed();
         } else {
-            *problem = QStringLiteral("not a locked note (\"%1\" is out of place)").arg(line);
+            *problem = QCoreApplication::translate("quillet::NoteExchange",
+                                                   "not a locked note (\"%1\" is out of place)")
+                           .arg(line);
             return std::nullopt;
         }
     }
     if (!header || !IsUsableVerifier(note.verifier)) {
-        *problem = QStringLiteral("not a locked note (no usable Verifier= line)");
+        *problem = QCoreApplication::translate("quillet::NoteExchange",
+                                               "not a locked note (no usable Verifier= line)");
         return std::nullopt;
     }
     if (!IsUsableSeal(note.text)) {
-        *problem = QStringLiteral("not a locked note (no usable Sealed= line)");
+        *problem = QCoreApplication::translate("quillet::NoteExchange",
+                                               "not a locked note (no usable Sealed= line)");
         return std::nullopt;
     }
     return note;
@@ -335,7 +357,9 @@ std::optional<QStringList> ParseReminders(const QString& text, QString* problem)
         const auto m = record.match(line.trimmed());
         if (!m.hasMatch() || HasControl(line) ||
             !QTime::fromString(m.captured(2), QStringLiteral("hh:mm:ss")).isValid()) {
-            *problem = QStringLiteral("\"%1\" is not a reminder record (<date> <hh:mm:ss>, NNN)")
+            *problem = QCoreApplication::translate(
+                           "quillet::NoteExchange",
+                           "\"%1\" is not a reminder record (<date> <hh:mm:ss>, NNN)")
                            .arg(line);
             return std::nullopt;
         }
@@ -368,7 +392,9 @@ std::optional<QStringList> ExpandFolders(const QStringList& paths, QString* prob
         }
         if (inside.isEmpty()) {
             *problem =
-                QStringLiteral("%1: holds no exported notes (NNN.txt, NNN.locked)").arg(absolute);
+                QCoreApplication::translate("quillet::NoteExchange",
+                                            "%1: holds no exported notes (NNN.txt, NNN.locked)")
+                    .arg(absolute);
             return std::nullopt;
         }
         files += inside;
@@ -424,19 +450,22 @@ std::optional<QList<ImportedNote>> ReadImportFiles(const QStringList& paths, QSt
             }
         }
         if (owners.size() != 1) {
-            *problem = owners.isEmpty()
-                           ? QStringLiteral("%1: no note file of the same name (.txt or .locked) "
-                                            "is among those given")
-                                 .arg(r.value())
-                           : QStringLiteral("%1: belongs to more than one note file of the same "
-                                            "name")
-                                 .arg(r.value());
+            *problem = owners.isEmpty() ? QCoreApplication::translate(
+                                              "quillet::NoteExchange",
+                                              "%1: no note file of the same name (.txt or .locked) "
+                                              "is among those given")
+                                              .arg(r.value())
+                                        : QCoreApplication::translate(
+                                              "quillet::NoteExchange",
+                                              "%1: belongs to more than one note file of the same "
+                                              "name")
+                                              .arg(r.value());
             return std::nullopt;
         }
         owners.front()->timing = timings.value(r.key());
     }
     if (notes.isEmpty()) {
-        *problem = QStringLiteral("no note files were given");
+        *problem = QCoreApplication::translate("quillet::NoteExchange", "no note files were given");
         return std::nullopt;
     }
     return notes;
@@ -448,21 +477,25 @@ ExchangeOutcome AppendImportedNotes(SettingsStore& store, const QList<ImportedNo
     const int first = stored + 1;
     const int last = stored + int(notes.size());
     if (last > kMaxNotes) {
-        out.message = QStringLiteral("Quillet keeps at most 999 notes; it holds %1, and %2 "
-                                     "more would make %3. Nothing was imported.")
-                          .arg(stored)
-                          .arg(notes.size())
-                          .arg(last);
+        out.message =
+            QCoreApplication::translate("quillet::NoteExchange",
+                                        "Quillet keeps at most 999 notes; it holds %1, and %2 "
+                                        "more would make %3. Nothing was imported.")
+                .arg(stored)
+                .arg(notes.size())
+                .arg(last);
         return out;
     }
     const QString missing = QStringLiteral("\x01missing");
     for (int k = first; k <= last; ++k) {
         if (store.ReadValue(kNotes, NoteKey(k), missing) != missing) {
-            out.message = QStringLiteral("The stored notes are not numbered 1 to %1 (note %2 "
-                                         "is stored too), so new ones have no free number. "
-                                         "Nothing was imported.")
-                              .arg(stored)
-                              .arg(NoteKey(k));
+            out.message =
+                QCoreApplication::translate("quillet::NoteExchange",
+                                            "The stored notes are not numbered 1 to %1 (note %2 "
+                                            "is stored too), so new ones have no free number. "
+                                            "Nothing was imported.")
+                    .arg(stored)
+                    .arg(NoteKey(k));
             return out;
         }
     }
@@ -498,11 +531,15 @@ ExchangeOutcome AppendImportedNotes(SettingsStore& store, const QList<ImportedNo
     out.ok = true;
     out.firstNote = first;
     out.notes = int(notes.size());
-    out.message = notes.size() == 1 ? QStringLiteral("Imported 1 note as note %1.").arg(first)
-                                    : QStringLiteral("Imported %1 notes as notes %2 to %3.")
-                                          .arg(notes.size())
-                                          .arg(first)
-                                          .arg(last);
+    out.message =
+        notes.size() == 1
+            ? QCoreApplication::translate("quillet::NoteExchange", "Imported 1 note as note %1.")
+                  .arg(first)
+            : QCoreApplication::translate("quillet::NoteExchange",
+                                          "Imported %n notes as notes %1 to %2.", nullptr,
+                                          out.notes)
+                  .arg(first)
+                  .arg(last);
     return out;
 }
 

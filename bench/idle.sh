@@ -2,7 +2,8 @@
 # What the real program costs while nothing happens, next to a bare Qt window: wakeups and
 # processor time over the same SECONDS seconds, for a full bar with 999 reminders on later days
 # and for one with 100,000 reminder records on 20,000 different days. All three programs idle
-# side by side in one private X session.
+# side by side in one private X session, its notification area (trayer) there: the bars keep
+# their icons in it.
 #
 # A wakeup is a return of a thread from waiting for events (poll), counted with strace, under
 # which each program runs from its start (attaching later is not allowed everywhere). Context

@@ -2,8 +2,8 @@
 # What the real program costs while nothing happens, next to a bare Qt window: wakeups and
 # processor time over the same SECONDS seconds, for a full bar with 999 reminders on later days
 # and for one with 100,000 reminder records on 20,000 different days. All three programs idle
-# side by side in one private X session, its notification area (trayer) there: the bars keep
-# their icons in it.
+# side by side in one private X session with its notification area (trayer); a third bar with
+# 999 reminders is hidden into its icon there.
 #
 # A wakeup is a return of a thread from waiting for events (poll), counted with strace, under
 # which each program runs from its start (attaching later is not allowed everywhere). Context
@@ -19,7 +19,7 @@ trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done; rm -rf "$run"' EXIT
 
 # A profile with 999 notes and RECORDS reminder records spread over DAYS later days, at noon.
 # Record n belongs to note 1 + (n - 1) % 999, as many records of one note as the count needs.
-profile() { # profile NAME RECORDS DAYS
+profile() { # profile NAME RECORDS DAYS [VISIBLE]
     local dir="$run/$1"
     mkdir -p "$dir/config/Quillet" "$dir/runtime"
     chmod 700 "$dir/runtime"
@@ -36,7 +36,7 @@ profile() { # profile NAME RECORDS DAYS
                       printf "%03d=%s 12:00:00, %03d\n", n, day[1 + n % days], 1 + (n - 1) % 999 }
         ' "$dir/days"
         echo "[Options]"
-        echo "Visible=True"
+        echo "Visible=${4:-True}"
     } >"$dir/config/Quillet/Quillet v1.0.ini"
 }
 
@@ -62,7 +62,7 @@ start() { # start NAME PROGRAM: remembers the program's pid as pid_NAME
 # Returns of any thread from a poll that waited, between two moments (seconds since the epoch).
 # A complete line returns at its start plus its duration; a resumed one (the thread waited while
 # another printed) when it is printed. A poll with no timeout to wait only looks, and is no wakeup;
-# nor is one that returned at once (under half a millisecond) because what it waits for was
+# nor is one that returned at once (within 2 ms, strace slowing it) because what it waits for was
 # already there, as after the program's own write a watched folder has news: the thread never
 # slept.
 wakeups() { # wakeups NAME FROM TO
@@ -72,7 +72,7 @@ wakeups() { # wakeups NAME FROM TO
             t = $2
             took = -1
             if (match($0, /<[0-9.]+>$/)) { took = substr($0, RSTART + 1, RLENGTH - 2) + 0 }
-            atonce = took >= 0 && took < 0.0005 && $0 !~ /= 0 \(Timeout\)/
+            atonce = took >= 0 && took < 0.002 && $0 !~ /= 0 \(Timeout\)/
             if ($0 !~ /resumed>/) {
                 if ($0 ~ /, 0\) += / || $0 ~ /tv_sec=0, tv_nsec=0\}, / ) { next }
                 if (took > 0) { t += took }
@@ -106,16 +106,19 @@ settled() {
 
 profile full 999 300
 profile large 100000 20000
+profile hidden 999 300 False
 start bare "$bare"
 start full "$quillet"
 start large "$quillet"
+start hidden "$quillet"
 settled "$pid_bare" "the bare window" || true
 settled "$pid_full" "the bar with 999 records" || true
 settled "$pid_large" "the bar with 100000 records" || true
+settled "$pid_hidden" "the bar hidden into its icon" || true
 
 declare -A cpu0 sw0
 from=$(date +%s.%N)
-for name in bare full large; do
+for name in bare full large hidden; do
     pid_var="pid_$name"
     cpu0[$name]=$(ticks "${!pid_var}")
     sw0[$name]=$(switches "${!pid_var}")
@@ -123,7 +126,7 @@ done
 sleep "$seconds"
 to=$(date +%s.%N)
 hz=$(getconf CLK_TCK)
-for name in bare full large; do
+for name in bare full large hidden; do
     pid_var="pid_$name"
     pid=${!pid_var}
     kill -0 "$pid" 2>/dev/null || { echo "!! $name ended during the measurement"; exit 1; }
@@ -147,6 +150,9 @@ for name in bare full large; do
                 r, s, how, rate <= 0.05 ? "PASS" : "MISS"
             printf "FIGURE\tidle CPU, %d pending reminders, %d s\t%.3f %% of one core\t<= 0.5 %%\t%s\n",
                 r, s, share, share <= 0.5 ? "PASS" : "MISS"
+        } else if (name == "hidden") {
+            printf "FIGURE\tidle wakeups, hidden into its notification area icon, %d pending reminders, %d s\t%s\t<= 0.05 /s\t%s\n",
+                r, s, how, rate <= 0.05 ? "PASS" : "MISS"
         } else {
             printf "FIGURE\tidle wakeups, %d records on 20000 days, %d s\t%s\t<= 0.05 /s\t%s\n",
                 r, s, how, rate <= 0.05 ? "PASS" : "MISS"

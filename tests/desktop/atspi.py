@@ -4,18 +4,34 @@
 atspi.py dump                 every object: role, name, description, actions, extents, text
 atspi.py do NAME ACTION       does the named action of the first object of that name
 atspi.py chars NAME           the extents of the object and of its first and last character
+atspi.py wait NAME STATE      waits until the object of that name has the state (e.g. enabled)
+
+With QUILLET_ATSPI_PID set, only the program of that process id is read: one that has just
+ended may still be listed for a moment.
 """
+import os
 import sys
 import time
 
 import pyatspi
 
 
+def ours(app):
+    if app is None or 'quillet' not in (app.name or '').lower():
+        return False
+    pid = os.environ.get('QUILLET_ATSPI_PID')
+    try:
+        return not pid or app.get_process_id() == int(pid)
+    except Exception:
+        return False
+
+
 def application():
-    for _ in range(100):
+    # A program that has just started registers with the accessibility bus a little later.
+    for _ in range(300):
         desktop = pyatspi.Registry.getDesktop(0)
         for app in desktop:
-            if app is not None and 'quillet' in (app.name or '').lower():
+            if ours(app):
                 return app
         time.sleep(0.1)
     sys.exit('no quillet application on the accessibility bus')
@@ -53,15 +69,20 @@ def text(node):
         return None
 
 
-def find(name):
-    """The first object of that name on screen, else the first at all."""
+def lookup(name):
+    """The first object of that name on screen, else the first at all, else None."""
     named = [node for node in walk(application()) if node.name == name]
     for node in named:
         if node.getState().contains(pyatspi.STATE_SHOWING):
             return node
-    if named:
-        return named[0]
-    sys.exit('no object named ' + repr(name))
+    return named[0] if named else None
+
+
+def find(name):
+    node = lookup(name)
+    if node is None:
+        sys.exit('no object named ' + repr(name))
+    return node
 
 
 def main():
@@ -88,6 +109,15 @@ def main():
         last = t.getCharacterExtents(n - 1, pyatspi.DESKTOP_COORDS)
         print(' '.join(map(str, extents(node))), ' '.join(map(str, first)),
               ' '.join(map(str, last)), t.getText(0, n))
+    elif what == 'wait':
+        state = getattr(pyatspi, 'STATE_' + sys.argv[3].upper())
+        # A wait, not a measure of speed: generous for a loaded machine.
+        for _ in range(300):
+            node = lookup(sys.argv[2])
+            if node is not None and node.getState().contains(state):
+                return
+            time.sleep(0.1)
+        sys.exit('%r never became %s' % (sys.argv[2], sys.argv[3]))
 
 
 main()

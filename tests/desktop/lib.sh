@@ -39,16 +39,36 @@ stop_quillet() {
     wait "$quillet_pid" 2>/dev/null
 }
 
-# Waits until a window with this exact title is mapped; prints its id.
+# Waits until the command succeeds (its output is dropped): wait_for <tries of 0.05 s> <command...>.
+# What a test waits for is a condition, never a time: the bound is only there so that a fault
+# ends the test; give it room for a loaded machine.
+wait_for() {
+    local tries=$1
+    shift
+    for _ in $(seq "$tries"); do
+        "$@" >/dev/null 2>&1 && return 0
+        sleep 0.05
+    done
+    return 1
+}
+
+# Waits until a window with this exact title is mapped; prints its id. Up to 30 s: a program
+# built with the sanitizers starts slowly on a loaded machine.
 wait_window() {
     local title=$1 id
-    for _ in $(seq 200); do
+    for _ in $(seq 600); do
         id=$(xdotool search --onlyvisible --name "^${title}\$" 2>/dev/null | head -1)
         if [ -n "$id" ]; then echo "$id"; return 0; fi
         sleep 0.05
     done
     return 1
 }
+
+# Succeeds while the window is the one the window manager calls active.
+is_active() { [ "$(($(xprop -root _NET_ACTIVE_WINDOW | sed -n 's/.*# //p')))" -eq "$(($1))" ]; }
+# Succeeds while the window has the X input focus: typed keys go to it. (A window without a frame
+# of the window manager may take the focus without becoming the active window.)
+has_focus() { [ "$(($(xdotool getwindowfocus 2>/dev/null)))" -eq "$(($1))" ]; }
 
 # Outer geometry (frame included) of a client window: "x y width height".
 frame_geometry() {
@@ -71,7 +91,63 @@ settle() {
     done
 }
 
+# From now on, records where the window manager puts every window (the root's ConfigureNotify
+# events), so that a movement is seen however little time a loaded machine gives the test to
+# look. mark_moves NAME puts a mark into the record; frame_xs FRAME [NAME] prints the left edges
+# the frame had on screen, in order, from the start or from the mark. frame_of ID names a client's frame.
+record_moves() {
+    moves_log="$profile/moves.log"
+    stdbuf -oL xev -root -event substructure -event property >"$moves_log" 2>&1 &
+    moves_pid=$!
+    mark_moves start || fail "the record of window moves did not start"
+}
+mark_moves() {
+    local atom="_QUILLET_TEST_MARK_$1"
+    # Set until the recorder has seen it: the first may come before it listens.
+    for _ in $(seq 200); do
+        xprop -root -f "$atom" 8s -set "$atom" "$1"
+        grep -q "($atom)" "$moves_log" && return 0
+        sleep 0.05
+    done
+    return 1
+}
+frame_of() { xwininfo -id "$1" -tree | awk '/Parent window id/{print $4}'; }
+frame_xs() {
+    # Only the places it had while mapped, where it was seen.
+    awk -v frame="$1" -v mark="${2:-start}" '
+        index($0, "(_QUILLET_TEST_MARK_" mark ")") { on = 1 }
+        /^[A-Za-z]+ event/ { type = $1; next }
+        !index($0, "window " frame ",") { next }
+        type == "MapNotify" { mapped = 1 }
+        type == "UnmapNotify" { mapped = 0 }
+        on && mapped && type == "ConfigureNotify" && match($0, /, \(-?[0-9]+,/) {
+            print substr($0, RSTART + 3, RLENGTH - 4)
+        }' "$moves_log"
+}
+
+# Succeeds once the record shows the frame unmapped after the mark (the window left the screen).
+frame_unmapped() {
+    awk -v frame="$1" -v mark="$2" '
+        index($0, "(_QUILLET_TEST_MARK_" mark ")") { on = 1 }
+        /^[A-Za-z]+ event/ { type = $1; next }
+        on && type == "UnmapNotify" && index($0, "window " frame ",") { found = 1; exit }
+        END { exit !found }' "$moves_log"
+}
+
 screenshot() { import -window root "$1"; }
+# Takes screenshots into FILE until the command (which may read FILE) succeeds: what a program
+# was told to draw reaches the screen when it next gets the processor. Up to about 15 s; the
+# checks after it read the last shot either way: wait_shot FILE <command...>.
+wait_shot() {
+    local file=$1
+    shift
+    for _ in $(seq 60); do
+        screenshot "$file"
+        "$@" >/dev/null 2>&1 && return 0
+        sleep 0.25
+    done
+    return 1
+}
 # Keeps a copy of a screenshot as NAME in the folder QUILLET_SHOT_DIR names, if it names one,
 # for a person to look at: keep_shot FILE NAME.
 keep_shot() {
@@ -117,7 +193,7 @@ popups() {
 # Waits until a popup menu is shown; prints "id x y w h".
 wait_popup() {
     local p
-    for _ in $(seq 100); do
+    for _ in $(seq 600); do
         p=$(popups | head -1)
         if [ -n "$p" ]; then echo "$p"; return 0; fi
         sleep 0.05

@@ -13,7 +13,7 @@ has_line() { # what, pattern (grep -E) in the last dump
 }
 dump() { atspi dump >"$profile/tree.txt" 2>"$profile/atspi.log" || { fail "no tree: $(cat "$profile/atspi.log")"; finish; }; }
 wait_gone() {
-    for _ in $(seq 100); do
+    for _ in $(seq 400); do
         xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0
         sleep 0.05
     done
@@ -38,6 +38,7 @@ tomorrow=$(date -d tomorrow +%-m/%-d/%Y)
 } >"$store"
 LC_ALL=en_US.UTF-8 ASAN_OPTIONS=detect_leaks=0 "$QUILLET_BIN" >"$profile/quillet.log" 2>&1 &
 quillet_pid=$!
+export QUILLET_ATSPI_PID=$quillet_pid
 bar=$(wait_window Notes) || { fail "no bar window"; cat "$profile/quillet.log"; finish; }
 wait_still "$bar"
 
@@ -89,11 +90,15 @@ for locale in C en_US de_DE en_GB ja_JP; do
     printf '%s\n' "[Notes]" "[Times]" "000=" "[Options]" "Visible=True" >"$store"
     LC_ALL=$locale.UTF-8 LANG=$locale.UTF-8 ASAN_OPTIONS=detect_leaks=0 "$QUILLET_BIN" >"$profile/quillet.log" 2>&1 &
     quillet_pid=$!
+    export QUILLET_ATSPI_PID=$quillet_pid
     bar=$(wait_window Notes) || { fail "$locale: no bar"; finish; }
     wait_still "$bar"
     new_note_by_keyboard
     atspi do "$toggle" Toggle || fail "$locale: no check box named '$toggle'"
-    sleep 0.5
+    # The tick fills in both fields and enables them.
+    for field in "${fields[@]}"; do
+        atspi wait "$field" enabled || fail "$locale: $field not enabled by the tick"
+    done
     for field in "${fields[@]}"; do
         read -r fx fy fw fh ax ay aw ah zx zy zw zh shown < <(atspi chars "$field")
         if [ "${ax:-0}" -ge "$fx" ] && [ "$((zx + zw))" -le "$((fx + fw))" ] && [ -n "$shown" ]; then

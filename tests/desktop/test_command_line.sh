@@ -102,7 +102,7 @@ if [ -n "$editor" ]; then
     read -r ex ey _ _ < <(frame_geometry "$editor")
     xdotool mousemove $((ex + 3 + 72)) $((ey + 3 + 212)) click 1
     got=""
-    for _ in $(seq 100); do
+    for _ in $(seq 400); do
         got=$(sed -n 's/^004=//p' "$store")
         [ -n "$got" ] && break
         sleep 0.05

@@ -34,7 +34,7 @@ stuck() {
 
 # Waits until the store holds exactly these notes (a finished command is on disk).
 wait_stored() {
-    for _ in $(seq 100); do
+    for _ in $(seq 400); do
         holds "$@" && return 0
         sleep 0.05
     done
@@ -53,7 +53,7 @@ menu_item() { menu_to "$@" && xdotool key Return; }
 
 # Waits until the window has the keyboard focus, so that keys typed next reach it.
 wait_active() {
-    for _ in $(seq 100); do
+    for _ in $(seq 400); do
         [ "$(xdotool getactivewindow 2>/dev/null)" == "$1" ] && return 0
         sleep 0.05
     done

@@ -30,10 +30,11 @@ enough() {
 menu Down Down Down Right Return
 about=$(wait_window "About Quillet") || { fail "no About dialog"; finish; }
 settle "$about"
-sleep 0.5
 read -r ax ay < <(client_origin "$about")
 shot="$profile/about.png"
-screenshot "$shot"
+# The dialog is mapped before it is painted: wait for its first label.
+labels_shown() { [ "$(text_contrast "$shot" 100 14 $((ax + 48)) $((ay + 32)))" -ge 45 ]; }
+wait_shot "$shot" labels_shown
 [ -n "$shots" ] && cp "$shot" "$shots/dark-about.png"
 ground=$(pixel "$shot" $((ax + 5)) $((ay + 60)))
 echo "About's ground: $ground"
@@ -47,7 +48,7 @@ enough "a link" 100 14 $((ax + 48)) $((ay + 48))
 menu Down Down Down Right Down Return
 # The frame covers the credits: wait until the blue of the links has gone.
 shot="$profile/statistics.png"
-for _ in $(seq 40); do
+for _ in $(seq 75); do
     screenshot "$shot"
     [ "$(count_colour "$shot" 100 14 $((ax + 48)) $((ay + 80)) '#0000FF')" -eq 0 ] && break
     sleep 0.2
@@ -65,13 +66,16 @@ sleep 0.5
 menu Down Return
 editor=$(wait_window Note) || { fail "no editor"; finish; }
 settle "$editor"
-sleep 0.3
 read -r ex ey < <(client_origin "$editor")
 shot="$profile/editor.png"
-screenshot "$shot"
+face() { pixel "$shot" $((ex + 5)) $((ey + 3 + 185)); }
+light_line() { pixel "$shot" $((ex + 3 + 100)) $((ey + 3 + 193)); }
+# The editor is mapped before it is painted.
+separator_shown() { [ "$(light_line)" != "255,255,255" ] && [ "$(light_line)" != "$(face)" ]; }
+wait_shot "$shot" separator_shown
 [ -n "$shots" ] && cp "$shot" "$shots/dark-editor.png"
-face=$(pixel "$shot" $((ex + 5)) $((ey + 3 + 185)))
-line2=$(pixel "$shot" $((ex + 3 + 100)) $((ey + 3 + 193)))
+face=$(face)
+line2=$(light_line)
 echo "editor face $face, light line $line2"
 [ "$line2" != "255,255,255" ] && echo "ok: no hard white line" || fail "a white line on a dark editor"
 [ "$line2" != "$face" ] && echo "ok: the separator's light line shows" || fail "the light line is gone"

@@ -8,14 +8,14 @@ shots=${QUILLET_SHOT_DIR:-}
 active() { xprop -root _NET_ACTIVE_WINDOW | sed -n 's/.*# //p'; }
 # Waits until the active window is the given one; prints what it is at the end.
 wait_active() {
-    for _ in $(seq 60); do
+    for _ in $(seq 300); do
         [ "$(($(active)))" -eq "$(($1))" ] && break
         sleep 0.05
     done
     echo "$(($(active)))"
 }
 wait_gone() { # window title
-    for _ in $(seq 100); do
+    for _ in $(seq 400); do
         xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0
         sleep 0.05
     done
@@ -26,6 +26,11 @@ at_twips() { echo "$((ex + 3 + $1 / 15 + 4)) $((ey + 3 + $2 / 15 + 8))"; }
 click_twips() { xdotool mousemove $(at_twips "$1" "$2") click 1; sleep 0.2; }
 
 bar_menu() {
+    # The user has been working on the bar: it has the keyboard before the right-click. (A
+    # right-click on a bar without it has the window manager hand it over at the same moment, and
+    # on a loaded machine the hand-over can come after the menu opened and close it again.)
+    timeout 30 xdotool windowactivate --sync "$bar" 2>/dev/null
+    wait_for 300 is_active "$bar" || fail "the bar did not become the active window"
     xdotool mousemove $((bx + 25)) $((by + 300)) click 3
     wait_popup >/dev/null || fail "no bar menu"
 }
@@ -38,7 +43,8 @@ new_note() {
 }
 message_box() { # the text the check must show, for the log
     box=$(wait_window "Quillet v1.0") || { fail "no message: $1"; finish; }
-    sleep 0.3
+    # Enter is for the box: it must have the keyboard first.
+    check "the message is the active window" "$(wait_active "$box")" "$((box))"
     xdotool key Return
     wait_gone "Quillet v1.0" || fail "the message did not close"
 }
@@ -69,8 +75,8 @@ xdotool key ctrl+a
 xdotool type --delay 20 "$tomorrow"
 xdotool key Return Return
 wait_gone Note || fail "the editor did not close after the typed date"
-sleep 0.3
-grep -q "^001=$tomorrow [0-9:]*, 002\$" "$store" && echo "ok: the typed date was stored" \
+# The saved note reaches the file at the program's next commit.
+wait_for 200 grep -q "^001=$tomorrow [0-9:]*, 002\$" "$store" && echo "ok: the typed date was stored" \
     || fail "no reminder for $tomorrow: $(tr '\n' ' ' <"$store")"
 
 # --- passwords that do not match: the editor is active again, the focus in the password field
@@ -91,15 +97,15 @@ xdotool key Return ctrl+a
 xdotool type --delay 20 "abc"
 xdotool key Return Return
 wait_gone Note || fail "the editor did not close after the typed passwords"
-sleep 0.3
-grep -q '^003=.\+' <(sed -n '/^\[Options\]/,/^\[/p' "$store") && echo "ok: note 3 locked with the typed password" \
+locked_3() { sed -n '/^\[Options\]/,/^\[/p' "$store" | grep -q '^003=.\+'; }
+wait_for 200 locked_3 && echo "ok: note 3 locked with the typed password" \
     || fail "note 3 not locked: $(sed -n '/^\[Options\]/,/^\[/p' "$store" | tr '\n' ' ')"
 
 # --- "Delete All" answered No: the bar is the active window again
 bar_menu
 xdotool key Down Down Return
 box=$(wait_window "Quillet v1.0") || fail "no question for Delete All"
-sleep 0.3
+check "the question is the active window" "$(wait_active "$box")" "$((box))"
 xdotool key Escape
 wait_gone "Quillet v1.0" || fail "the question did not close"
 check "active window after the question" "$(wait_active "$bar")" "$((bar))"
@@ -130,12 +136,14 @@ for _ in $(seq 300); do
     sleep 0.05
 done
 check "reminder windows open" "$(echo "$reminders" | grep -c .)" 2
-sleep 0.5
+a_reminder_active() { echo "$reminders" | grep -qx "$(($(active)))"; }
+wait_for 300 a_reminder_active
 first=$(($(active)))
 echo "$reminders" | grep -qx "$first" && echo "ok: a reminder window is active" \
     || fail "active window $first is not a reminder"
 xdotool key Escape
-sleep 0.5
+one_reminder() { [ "$(xdotool search --onlyvisible --name '^Note$' 2>/dev/null | grep -c .)" == 1 ]; }
+wait_for 300 one_reminder
 left=$(xdotool search --onlyvisible --name '^Note$' 2>/dev/null)
 check "one reminder left after Esc" "$(echo "$left" | grep -c .)" 1
 check "the other reminder is the active window" "$(wait_active "$left")" "$((left))"

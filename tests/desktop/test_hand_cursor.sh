@@ -13,7 +13,7 @@ read -r cx cy < <(client_origin "$id")
 # Over panel 1 (logical 1-50 across, 20-37 down; twice that in device pixels).
 xdotool mousemove $((cx + 60)) $((cy + 56))
 cursor=""
-for _ in $(seq 40); do
+for _ in $(seq 150); do
     cursor=$("$QUILLET_CURSORIMAGE")
     [[ "$cursor" == 64\ * ]] && break
     sleep 0.1

@@ -21,7 +21,7 @@ kept_aside() {
     fi
     xdotool windowactivate --sync "$box" 2>/dev/null
     xdotool key Return
-    for _ in $(seq 40); do [ -f "$store" ] && [ ! -L "$store" ] && grep -q '^SCount=1$' "$store" && break; sleep 0.1; done
+    for _ in $(seq 150); do [ -f "$store" ] && [ ! -L "$store" ] && grep -q '^SCount=1$' "$store" && break; sleep 0.1; done
     [ -f "$store" ] && [ ! -L "$store" ] && grep -q '^SCount=1$' "$store" \
         && echo "ok: $what: the program writes a notes file of its own" \
         || fail "$what: no notes file of the program's own"
@@ -59,7 +59,7 @@ refused() {
         && fail "$what: the bar came up" || echo "ok: $what: no bar"
     xdotool windowactivate --sync "$box" 2>/dev/null
     xdotool key Return
-    for _ in $(seq 50); do kill -0 "$quillet_pid" 2>/dev/null || break; sleep 0.1; done
+    for _ in $(seq 300); do kill -0 "$quillet_pid" 2>/dev/null || break; sleep 0.1; done
     wait "$quillet_pid"; code=$?
     check "$what: the program ends, unsuccessfully" "$code" 1
     after=$(ls -la "$real"; cat "$real"/* 2>/dev/null | md5sum)

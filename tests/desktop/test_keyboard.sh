@@ -8,7 +8,7 @@ source "$(dirname "$0")/lib.sh"
 shots=${QUILLET_SHOT_DIR:-}
 active() { echo "$(($(xprop -root _NET_ACTIVE_WINDOW | sed -n 's/.*# //p')))"; }
 wait_gone() {
-    for _ in $(seq 100); do
+    for _ in $(seq 400); do
         xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0
         sleep 0.05
     done
@@ -42,10 +42,15 @@ read -r cx cy < <(client_origin "$bar")
 rest=$(strip_picture)
 xdotool mousemove $((cx + 25)) $((cy + 200))
 xdotool click 5 click 5
+# The strip moves when the program gets to the notches; then it comes to rest.
+moved() { [ "$(strip_picture)" != "$rest" ]; }
+wait_for 300 moved
 wait_still "$bar"
 [ "$(strip_picture)" != "$rest" ] && echo "ok: the wheel scrolls the strip" || fail "the wheel moved nothing"
 [ -n "$shots" ] && screenshot "$shots/keyboard-wheel-down.png"
 for _ in $(seq 6); do xdotool click 4; done
+back() { [ "$(strip_picture)" == "$rest" ]; }
+wait_for 300 back
 wait_still "$bar"
 check "turned back, the strip rests where it started" "$(strip_picture)" "$rest"
 
@@ -53,7 +58,7 @@ check "turned back, the strip rests where it started" "$(strip_picture)" "$rest"
 [ "$(active)" != "$((bar))" ] && echo "ok: the bar is not the active window" || fail "the bar is active"
 xdotool mousemove $((cx + 20)) $((cy + (305 + 7) / 15 + 6)) sleep 0.2 mousemove $((cx + 24)) $((cy + (305 + 7) / 15 + 8))
 tip=""
-for _ in $(seq 60); do
+for _ in $(seq 150); do
     tip=$(tooltip) && break
     sleep 0.1
 done
@@ -66,16 +71,18 @@ xdotool mousemove 300 300
 xdotool windowactivate --sync "$bar" 2>/dev/null
 check "the bar is active" "$(active)" "$((bar))"
 xdotool key Down Down Down
-sleep 0.4
-[ -n "$shots" ] && screenshot "$shots/keyboard-focus-note3.png"
 # The focus frame on panel 3: white and black dots along the top of its inside.
-screenshot "$profile/focus.png"
 top3=$((cy + (3 * 305 + 7) / 15 + 2))
-ring=$(convert "$profile/focus.png" -crop "40x1+$((cx + 4))+$top3" +repage txt: | grep -c -e '#FFFFFF' -e '#000000')
+ring_dots() { convert "$profile/focus.png" -crop "40x1+$((cx + 4))+$top3" +repage txt: | grep -c -e '#FFFFFF' -e '#000000'; }
+ring_shown() { [ "$(ring_dots)" -gt 20 ]; }
+wait_shot "$profile/focus.png" ring_shown
+[ -n "$shots" ] && cp "$profile/focus.png" "$shots/keyboard-focus-note3.png"
+ring=$(ring_dots)
 [ "$ring" -gt 20 ] && echo "ok: panel 3 shows the keyboard focus ($ring dots)" || fail "no focus frame on panel 3 ($ring)"
 xdotool key Return
 prompt=$(wait_window Password) || { fail "Enter on panel 3 did not ask for its password"; finish; }
 settle "$prompt"
+wait_for 300 has_focus "$prompt" || fail "the prompt does not have the keyboard"
 xdotool type --delay 30 "sesame"
 xdotool key Return
 note=$(wait_window Note) || { fail "no read view of note 3"; finish; }
@@ -83,7 +90,7 @@ settle "$note"
 [ -n "$shots" ] && screenshot "$shots/keyboard-read-note3.png"
 xdotool key Return
 wait_gone Note && echo "ok: Enter closes the read view" || fail "read view still open"
-sleep 0.3
+wait_for 300 is_active "$bar"
 check "the bar is active again" "$(active)" "$((bar))"
 
 # --- the Menu key on the focused panel: its note menu, beside it
@@ -97,7 +104,8 @@ near "$((mx + mw))" "$((cx + 1))" && echo "ok: the note menu opens beside the pa
 near "$my" "$((cy + (3 * 305) / 15 + 17))" && echo "ok: the note menu opens below panel 3's top" \
     || fail "note menu top at $my"
 xdotool key Escape
-sleep 0.3
+no_popup() { [ -z "$(popups)" ]; }
+wait_for 300 no_popup || fail "Esc left the note menu open"
 # --- Esc takes the focus off the panels; Shift+F10 opens the bar menu at the bar
 xdotool key Escape shift+F10
 menu=$(wait_popup) || { fail "no bar menu from Shift+F10"; finish; }

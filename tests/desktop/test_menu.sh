@@ -27,7 +27,8 @@ keep_shot "$shot" menu.png
 # Nine rows, four of them separators: a tall menu; the note menu below has four rows.
 barHeight=$mh
 xdotool key Escape
-sleep 0.3
+no_popup() { [ -z "$(popups)" ]; }
+wait_for 300 no_popup
 check "menu closed by Escape" "$(popups | wc -l)" 0
 
 # A right-click on the panel opens the note menu the same way.

@@ -38,7 +38,7 @@ read -r bx by < <(client_origin "$bar")
 # --- "New" from the menu that a right-click on the empty bar opens
 xdotool mousemove $((bx + 25)) $((by + 300)) click 3
 menu=""
-for _ in $(seq 60); do
+for _ in $(seq 300); do
     menu=$(other_windows "$bar" | tail -1)
     [ -n "$menu" ] && break
     sleep 0.05
@@ -97,13 +97,13 @@ xdotool type --delay 20 "Buy milk"
 xdotool key Return
 xdotool type --delay 20 "and bread"
 xdotool mousemove $((ex + 3 + 72)) $((ey + 3 + 212)) click 1
-for _ in $(seq 100); do
+for _ in $(seq 400); do
     xdotool search --onlyvisible --name '^Note$' >/dev/null 2>&1 || break
     sleep 0.05
 done
 xdotool search --onlyvisible --name '^Note$' >/dev/null 2>&1 && fail "editor still open after Ok"
 stored=""
-for _ in $(seq 100); do
+for _ in $(seq 400); do
     stored=$(sed -n '/^\[Notes\]/,/^\[/{s/^001=//p}' "$store")
     [ -n "$stored" ] && break
     sleep 0.05

@@ -15,15 +15,16 @@ if type wait_still >/dev/null 2>&1; then wait_still "$id"; else settle "$id"; fi
 sleep 0.5
 read -r cx cy < <(xwininfo -id "$id" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} END{print x, y}')
 xdotool mousemove $((cx + 25)) $((cy + (610 + 7) / 15 + 8)) click 1
-wait_window Password >/dev/null || { fail "no password prompt"; finish; }
-sleep 0.3
+prompt=$(wait_window Password) || { fail "no password prompt"; finish; }
+# Typed keys go to the window with the focus: the prompt must have it first.
+wait_for 300 has_focus "$prompt" || fail "the prompt does not have the keyboard"
 xdotool type --delay 30 "guessme1"
 xdotool key Return
 box=$(wait_window "Quillet v1.0") || { fail "no message after a wrong password"; finish; }
 xdotool windowactivate --sync "$box" 2>/dev/null
 xdotool key Return
-wait_window Password >/dev/null || { fail "no fresh prompt"; finish; }
-sleep 0.3
+prompt=$(wait_window Password) || { fail "no fresh prompt"; finish; }
+wait_for 300 has_focus "$prompt" || fail "the fresh prompt does not have the keyboard"
 xdotool type --delay 30 "sesame42"
 xdotool key Return
 wait_window Note >/dev/null || { fail "no read view after the right password"; finish; }

@@ -8,7 +8,7 @@ source "$(dirname "$0")/lib.sh"
 # place of panel n + 1 is not. Prints nothing; the return code tells.
 wait_panels() {
     local id=$1 n=$2 cx cy shot px next
-    for _ in $(seq 40); do
+    for _ in $(seq 150); do
         read -r cx cy < <(client_origin "$id")
         shot="$profile/panels.png"
         screenshot "$shot"
@@ -37,7 +37,7 @@ id=$(wait_window Notes) || { fail "no bar window"; cat "$profile/quillet.log"; f
 settle "$id"
 wait_panels "$id" 1 && echo "ok: one panel at the start" || fail "no single panel at the start"
 # The start's own commit has reached the disk before anyone else writes.
-for _ in $(seq 40); do grep -q '^SCount=1$' "$store" && break; sleep 0.1; done
+for _ in $(seq 150); do grep -q '^SCount=1$' "$store" && break; sleep 0.1; done
 
 # --- written in place, as `cat > file` does
 with_note 002 "by hand" > "$profile/new.ini"

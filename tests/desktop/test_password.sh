@@ -32,6 +32,8 @@ check "no title bar or frame of the window manager" "${extents:-0,0,0,0}" "0,0,0
 screenshot "$profile/prompt.png"
 keep_shot "$profile/prompt.png" password-prompt.png
 
+# Typed keys go to the window with the focus: the prompt must have it first.
+wait_for 300 has_focus "$prompt" || fail "the prompt does not have the keyboard"
 xdotool type --delay 30 "wrong"
 xdotool key Return
 box=$(wait_window "Quillet v1.0") || { fail "no message after a wrong password"; finish; }
@@ -42,19 +44,21 @@ xdotool windowactivate --sync "$box" 2>/dev/null
 xdotool key Return
 prompt=$(wait_window Password) || { fail "no fresh prompt after the message"; finish; }
 settle "$prompt"
+wait_for 300 has_focus "$prompt" || fail "the fresh prompt does not have the keyboard"
 xdotool type --delay 30 "sesame"
 xdotool key Return
 note=$(wait_window Note) || { fail "no read view after the right password"; finish; }
 settle "$note"
-sleep 0.3
 read -r nx ny nw nh < <(frame_geometry "$note")
 check "read view is 2380 twips high" "$nh" 159
 shot="$profile/read.png"
-screenshot "$shot"
-keep_shot "$shot" password-read.png
 # The text area (120, 240, 3675 x 1455 twips) holds black letters on the face colour.
-dark=$(convert "$shot" -crop "245x97+$((nx + 8))+$((ny + 16))" +repage -threshold 30% -negate \
-    -format '%[fx:int(mean*w*h)]' info:)
+text_dark() { convert "$shot" -crop "245x97+$((nx + 8))+$((ny + 16))" +repage -threshold 30% -negate \
+    -format '%[fx:int(mean*w*h)]' info:; }
+text_shown() { [ "$(text_dark)" -gt 40 ]; }
+wait_shot "$shot" text_shown
+keep_shot "$shot" password-read.png
+dark=$(text_dark)
 [ "${dark:-0}" -gt 40 ] && echo "ok: the note's text shows in the read view ($dark dark pixels)" \
     || fail "no text in the read view ($dark dark pixels)"
 stop_quillet

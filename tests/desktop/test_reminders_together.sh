@@ -27,15 +27,29 @@ for _ in $(seq 150); do
     sleep 0.1
 done
 check "the editor and two reminder windows" "$(echo "$windows" | wc -l)" 3
-sleep 1
+# Each window is placed by the program and then framed by the window manager: wait for both.
+for w in $windows; do
+    settle_placed "$w" || fail "a note window never came to rest"
+done
 places=""
 for w in $windows; do
-    settle "$w"
     places+="$(frame_geometry "$w")"$'\n'
 done
 echo "$places" | sed '/^$/d; s/^/  window at /'
 shot="$profile/reminders-together.png"
-screenshot "$shot"
+# Each reminder (159 px high) shows its red heading on the screen.
+headings() {
+    local n=0 x y w h red
+    while read -r x y w h; do
+        [ "$h" -eq 159 ] || continue
+        red=$(count_colour "$shot" $((w - 16)) 14 $((x + 8)) $((y + 3)) '#E60000')
+        [ "$red" -gt 40 ] && n=$((n + 1))
+    done <<< "$(echo "$places" | sed '/^$/d')"
+    echo "$n"
+}
+both_headings() { [ "$(headings)" == 2 ]; }
+# Mapped windows are painted when the program next gets the processor.
+wait_shot "$shot" both_headings
 [ -n "${QUILLET_SHOT_DIR:-}" ] && cp "$shot" "$QUILLET_SHOT_DIR/reminders-together.png"
 # Every two of them stand at least 16 px apart across and down: each one's top-left is seen.
 mapfile -t rects < <(echo "$places" | sed '/^$/d')
@@ -51,13 +65,6 @@ done
 check "no window hides another's top-left corner" "$apart" 1
 distinct=$(echo "$places" | sed '/^$/d' | awk '{print $1, $2}' | sort -u | wc -l)
 check "three different places" "$distinct" 3
-# Each reminder (159 px high) shows its red heading on the screen.
-headings=0
-while read -r x y w h; do
-    [ "$h" -eq 159 ] || continue
-    red=$(count_colour "$shot" $((w - 16)) 14 $((x + 8)) $((y + 3)) '#E60000')
-    [ "$red" -gt 40 ] && headings=$((headings + 1))
-done <<< "$(echo "$places" | sed '/^$/d')"
-check "both red headings are seen" "$headings" 2
+check "both red headings are seen" "$(headings)" 2
 stop_quillet
 finish

@@ -21,7 +21,7 @@ free() { rm -f "$folder/.filler"; }
 
 # Waits until the window has the keyboard focus, so that keys typed next reach it.
 wait_active() {
-    for _ in $(seq 100); do
+    for _ in $(seq 400); do
         [ "$(xdotool getactivewindow 2>/dev/null)" == "$1" ] && return 0
         sleep 0.05
     done
@@ -58,7 +58,7 @@ write_note() {
 
 # --- a note written while the disk is full, then SIGTERM
 started
-for _ in $(seq 100); do grep -q "SCount=1" "$store" && break; sleep 0.05; done
+for _ in $(seq 400); do grep -q "SCount=1" "$store" && break; sleep 0.05; done
 before=$(cat "$store")
 fill
 write_note "Survives the full disk 4711" || finish
@@ -83,7 +83,7 @@ wait_box || { fail "no message about the copy at the next start"; finish; }
 echo "ok: the next start tells about the copy"
 [ -n "${QUILLET_SHOT_DIR:-}" ] && screenshot "$QUILLET_SHOT_DIR/unsaved-copy-told.png"
 answer_box
-for _ in $(seq 100); do grep -q "SCount=2" "$store" && break; sleep 0.05; done
+for _ in $(seq 400); do grep -q "SCount=2" "$store" && break; sleep 0.05; done
 grep -q "Survives the full disk" "$store" && fail "the copy was loaded over the store" \
     || echo "ok: the store was not replaced by the copy"
 [ -f "$copy" ] && echo "ok: the copy is still there" || fail "the copy is gone"
@@ -102,7 +102,7 @@ kill -0 "$quillet_pid" 2>/dev/null && echo "ok: asks before it ends" || fail "en
 [ -n "${QUILLET_SHOT_DIR:-}" ] && screenshot "$QUILLET_SHOT_DIR/exit-retry.png"
 free
 answer_box
-for _ in $(seq 100); do kill -0 "$quillet_pid" 2>/dev/null || break; sleep 0.05; done
+for _ in $(seq 600); do kill -0 "$quillet_pid" 2>/dev/null || break; sleep 0.05; done
 kill -0 "$quillet_pid" 2>/dev/null && { fail "still running after Retry"; stop_quillet; }
 wait "$quillet_pid"
 check "ends after Retry, successfully" "$?" 0

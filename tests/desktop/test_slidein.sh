@@ -12,19 +12,15 @@ new_profile
 } > "$store"
 read -r sw sh < <(xdpyinfo | awk '/dimensions:/{split($2,a,"x"); print a[1], a[2]}')
 rest=$((sw - 58))
+record_moves
 start_quillet
 id=$(wait_window Notes) || { fail "no bar window"; cat "$profile/quillet.log"; finish; }
-# Watch it come in.
-rightmost=0
-for _ in $(seq 30); do
-    read -r x y w h < <(frame_geometry "$id")
-    [ "$x" -gt "$rightmost" ] && rightmost=$x
-    [ "$x" == "$rest" ] && break
-    sleep 0.02
-done
-[ "$rightmost" -gt "$rest" ] && echo "ok: came in from the right ($rightmost)" \
-    || fail "never seen right of its place: $rightmost"
+frame=$(frame_of "$id")
 wait_still "$id" || fail "the bar kept moving"
+# Watch it come in: every place it had on the way, before it came to rest.
+rightmost=$(frame_xs "$frame" | sort -n | tail -1)
+[ "${rightmost:-0}" -gt "$rest" ] && echo "ok: came in from the right ($rightmost)" \
+    || fail "never seen right of its place: $(frame_xs "$frame" | tr '\n' ' ')"
 read -r x y w h < <(frame_geometry "$id")
 check "left edge at screen width - 870 twips" "$x" "$rest"
 check "right edge on the screen edge" "$((x + w))" "$sw"
@@ -46,15 +42,17 @@ read -r cx cy < <(client_origin "$id")
 xdotool mousemove $((cx + 20)) $((cy + 300)) click 3
 wait_popup >/dev/null || fail "no bar menu"
 # From the bottom of the menu: Options, Hide me, Exit.
+mark_moves exit || fail "no mark in the record of window moves"
 xdotool key Up Up Up Return
-leftmost=$rest
-for _ in $(seq 100); do
+# Rolling up and sliding out take a while on a loaded machine; the bound is for a program that
+# never ends.
+for _ in $(seq 600); do
     kill -0 "$quillet_pid" 2>/dev/null || break
-    read -r x y w h < <(frame_geometry "$id" 2>/dev/null) || break
-    [ -n "$x" ] && [ "$x" -gt "$leftmost" ] && leftmost=$x
-    sleep 0.03
+    sleep 0.05
 done
-[ "$leftmost" -gt "$rest" ] && echo "ok: slid out to the right ($leftmost)" || fail "never seen leaving"
+leftmost=$(frame_xs "$frame" exit | sort -n | tail -1)
+[ "${leftmost:-0}" -gt "$rest" ] && echo "ok: slid out to the right ($leftmost)" \
+    || fail "never seen leaving: $(frame_xs "$frame" exit | tr '\n' ' ')"
 if kill -0 "$quillet_pid" 2>/dev/null; then
     fail "still running after Exit"
     stop_quillet

@@ -25,8 +25,13 @@ read -r black face < <(arrow_pixels "$shot" "$cx" $((cy + ch - 21)))
     || fail "no down arrow at the bottom of the window: $black black, $face face pixels"
 
 # Hold it until the strip stops: its bottom 500 twips below the top, the last panel at 200.
-xdotool mousemove $((cx + 26)) $((cy + ch - 12)) mousedown 1
-sleep 1
+xdotool mousemove $((cx + 26)) $((cy + ch - 12))
+wait_still "$id"
+before=$(import -window "$id" rgb:- 2>/dev/null | md5sum)
+xdotool mousedown 1
+# The strip starts to move when the program gets to the press; then wait until it stops.
+strip_moved() { [ "$(import -window "$id" rgb:- 2>/dev/null | md5sum)" != "$before" ]; }
+wait_for 300 strip_moved
 wait_still "$id" || fail "the strip kept moving"
 xdotool mouseup 1
 shot="$profile/tall-title-scrolled.png"

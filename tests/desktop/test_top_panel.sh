@@ -29,7 +29,7 @@ read -r black face < <(arrow_pixels "$shot" "$cx" "$cy")
 # The panel goes while the bar runs: the work area is the whole screen again, and the bar
 # hangs from its top.
 kill "$QUILLET_TRAYER_PID"
-for _ in $(seq 100); do
+for _ in $(seq 400); do
     xprop -root _NET_WORKAREA | grep -q '= 0, 0,' && break
     sleep 0.05
 done

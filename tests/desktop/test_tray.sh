@@ -27,11 +27,13 @@ menu=$(wait_for 40 popup_menu && popup_menu) || { fail "no tray menu"; finish; }
 read -r mx my mw mh < <(geometry "$menu")
 check "menu's right edge at the pointer" "$((mx + mw))" "$icon_x"
 shot="$profile/traymenu.png"
-screenshot "$shot"
-keep_shot "$shot" tray-menu.png
 # "Show me" is drawn bold: per letter its line has far more dark pixels than the plain "Exit".
 dark() { convert "$shot" -crop "$((mw - 4))x14+$((mx + 2))+$1" +repage -threshold 50% -negate \
     -format '%[fx:int(mean*w*h)]' info:; }
+# The menu is mapped before it is painted.
+menu_painted() { [ "$(dark $((my + 4)))" -gt 0 ] && [ "$(dark $((my + mh - 18)))" -gt 0 ]; }
+wait_shot "$shot" menu_painted
+keep_shot "$shot" tray-menu.png
 show_dark=$(dark $((my + 4)))
 exit_dark=$(dark $((my + mh - 18)))
 [ $((show_dark * 4 * 10)) -gt $((exit_dark * 7 * 13)) ] \
@@ -69,24 +71,26 @@ if open_bar_menu "$id"; then
     xdotool key Down Down Down Right Return
     about=$(wait_window "About Quillet") || fail "no About dialog"
     settle "$about"
-    [[ "$(net_wm_state "$about")" == *_NET_WM_STATE_ABOVE* ]] && echo "ok: About stays on top" \
-        || fail "About not on top"
+    about_on_top() { [[ "$(net_wm_state "$about")" == *_NET_WM_STATE_ABOVE* ]]; }
+    wait_for 200 about_on_top && echo "ok: About stays on top" || fail "About not on top"
     read -r ax ay < <(xwininfo -id "$about" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} END{print x, y}')
     shot="$profile/about.png"
-    screenshot "$shot"
-    keep_shot "$shot" tray-about.png
     logo() { convert "$shot" -crop "$3x20+$((ax + $1))+$((ay + 8))" +repage -unique-colors txt: | grep -c "$2"; }
+    logo_shown() { [ "$(logo 40 '#0000FF' 30) $(logo 72 '#FF0000' 60)" == "1 1" ]; }
+    wait_shot "$shot" logo_shown
+    keep_shot "$shot" tray-about.png
     check "logo begins in blue" "$(logo 40 '#0000FF' 30)" 1
     check "logo ends in red" "$(logo 72 '#FF0000' 60)" 1
     open_bar_menu "$id" || fail "no bar menu"
     xdotool key Down Down Down Right Down Return
-    sleep 0.5
     shot="$profile/statistics.png"
-    screenshot "$shot"
-    keep_shot "$shot" tray-statistics.png
     # The frame's three lines at 720, 1200 and 1680 twips below its top (480 twips down).
+    line() { pixel "$shot" $((ax + 8 + 100)) $((ay + (480 + $1) / 15)); }
+    lines_shown() { [ "$(line 720) $(line 1200) $(line 1680)" == "0,0,0 0,0,0 0,0,0" ]; }
+    wait_shot "$shot" lines_shown
+    keep_shot "$shot" tray-statistics.png
     for y in 720 1200 1680; do
-        check "statistics line at $y twips" "$(pixel "$shot" $((ax + 8 + 100)) $((ay + (480 + y) / 15)))" "0,0,0"
+        check "statistics line at $y twips" "$(line "$y")" "0,0,0"
     done
     xdotool key Return
     wait_for 40 bash -c '! xdotool search --onlyvisible --name "^About Quillet\$" | grep -q .' \
@@ -100,7 +104,7 @@ press_icon 3
 menu=$(wait_for 40 popup_menu && popup_menu) || { fail "no tray menu"; finish; }
 read -r mx my mw mh < <(geometry "$menu")
 xdotool mousemove $((mx + mw / 2)) $((my + mh - 10)) click 1
-for _ in $(seq 100); do kill -0 "$quillet_pid" 2>/dev/null || break; sleep 0.05; done
+for _ in $(seq 600); do kill -0 "$quillet_pid" 2>/dev/null || break; sleep 0.05; done
 kill -0 "$quillet_pid" 2>/dev/null && { fail "still running after Exit"; stop_quillet; } \
     || echo "ok: Exit in the tray menu ends the program"
 finish

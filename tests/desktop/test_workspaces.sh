@@ -10,24 +10,24 @@ start_quillet
 id=$(wait_window Notes) || { fail "no bar window"; cat "$profile/quillet.log"; finish; }
 settle_placed "$id" || fail "the bar never came to rest"
 check "on every workspace" "$(xprop -id "$id" _NET_WM_DESKTOP | sed 's/.*= //')" 4294967295
+on_workspace() { [ "$(xprop -root _NET_CURRENT_DESKTOP | sed 's/.*= //')" == "$1" ]; }
 xdotool set_desktop 1
-for _ in $(seq 50); do
-    [ "$(xprop -root _NET_CURRENT_DESKTOP | sed 's/.*= //')" == 1 ] && break
-    sleep 0.1
-done
+wait_for 300 on_workspace 1
 check "on workspace 2" "$(xprop -root _NET_CURRENT_DESKTOP | sed 's/.*= //')" 1
-sleep 0.5
 xwininfo -id "$id" | grep -q IsViewable && echo "ok: the bar shows on workspace 2" \
     || fail "the bar is not mapped on workspace 2"
 read -r cx cy < <(client_origin "$id")
 shot="$profile/workspace2.png"
-screenshot "$shot"
-check "its first panel is on the screen" "$(pixel "$shot" $((cx + 3 + 44)) $((cy + 20 + 2 + 12)))" "0,0,160"
+first_panel() { pixel "$shot" $((cx + 3 + 44)) $((cy + 20 + 2 + 12)); }
+# A window shown on the new workspace is painted when the program next gets the processor.
+first_panel_shown() { [ "$(first_panel)" == "0,0,160" ]; }
+wait_shot "$shot" first_panel_shown
+check "its first panel is on the screen" "$(first_panel)" "0,0,160"
 # Back and forth again: still there.
 xdotool set_desktop 0
-sleep 0.3
+wait_for 300 on_workspace 0
 xdotool set_desktop 1
-sleep 0.5
+wait_for 300 on_workspace 1
 xwininfo -id "$id" | grep -q IsViewable && echo "ok: still there after switching back and forth" \
     || fail "the bar went after switching back and forth"
 

@@ -41,16 +41,6 @@ popup_menu() {
     return 1
 }
 
-wait_for() { # wait_for <tries of 0.05 s> <command...>
-    local tries=$1
-    shift
-    for _ in $(seq "$tries"); do
-        "$@" >/dev/null 2>&1 && return 0
-        sleep 0.05
-    done
-    return 1
-}
-
 bar_shown() { [ -n "$(xdotool search --onlyvisible --name '^Notes$' 2>/dev/null)" ]; }
 bar_hidden() { ! bar_shown; }
 stored() { grep -q "^$1=$2\$" "$store"; }

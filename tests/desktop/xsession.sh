@@ -14,6 +14,8 @@
 #   QUILLET_PALETTE=dark     Qt's colours from qt6ct's "darker" scheme (a profile of lib.sh
 #                            takes the qt6ct settings from $QUILLET_DESKTOP_RUN_DIR/qt6ct)
 #   QUILLET_SCALE=N          QT_SCALE_FACTOR=N for the programs run here
+#   QUILLET_DBUS=1           the command runs on a D-Bus session bus of its own, whose
+#                            accessibility bus belongs to this display alone
 set -uo pipefail
 : "${QUILLET_SCREEN:=1024x768x24}"
 [ "${QUILLET_MONITORS:-1}" == 2 ] && QUILLET_SCREEN=2048x768x24
@@ -142,4 +144,14 @@ if [ -z "${QUILLET_NO_TRAY:-}" ]; then
 fi
 
 export QUILLET_DESKTOP_RUN_DIR="$run_dir"
-"$@"
+if [ -n "${QUILLET_DBUS:-}" ]; then
+    # The accessibility bus is started on demand by the session bus, with the session bus's
+    # environment, and listens at "$XDG_RUNTIME_DIR/at-spi/bus_<display>" (without either
+    # variable: "~/.cache/at-spi/bus", one path for every session of the user). Each session
+    # gets a runtime folder of its own and its display, or a session started beside it takes the
+    # socket over and a screen reader of one talks to the programs of the other.
+    mkdir -m 700 "$run_dir/runtime"
+    XDG_RUNTIME_DIR="$run_dir/runtime" dbus-run-session -- "$@"
+else
+    "$@"
+fi

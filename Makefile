@@ -22,7 +22,7 @@ FORMAT_PACKAGES := clang-format-14
 DEB_PACKAGES   := build-essential dpkg-dev debhelper lintian appstream man-db
 TEST_PACKAGES  := xvfb xauth openbox trayer xdotool x11-utils imagemagick desktop-file-utils strace \
                   x11-xserver-utils qt6ct libxfixes-dev \
-                  dbus at-spi2-core python3-pyatspi fonts-ipafont-gothic python3 $(FORMAT_PACKAGES) \
+                  dbus at-spi2-core python3-pyatspi fonts-ipafont-gothic python3 syncthing $(FORMAT_PACKAGES) \
                   $(DEB_PACKAGES)
 FUZZ_PACKAGES  := clang libclang-rt-14-dev
 # Empty: every target fuzz/CMakeLists.txt lists.

@@ -84,7 +84,7 @@ void CheckNotes(const IniEntries& entries) {
     for (qsizetype i = ours.notes.size() - 1; i >= 0; i -= 3) {
         ours.notes.removeAt(i);
     }
-    ours.notes.append({QStringLiteral("\x01ours"), {}, {}});
+    ours.notes.append({QStringLiteral("\x01ours"), {}, {}, {}});
     StoreContent theirs = again;
     if (!theirs.notes.isEmpty()) {
         theirs.notes.front().text += QStringLiteral("\x01theirs");

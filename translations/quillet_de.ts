@@ -102,6 +102,18 @@
         <source> They are on the bar but could not be saved yet; Quillet keeps trying.</source>
         <translation> Sie sind auf der Leiste, konnten aber noch nicht gespeichert werden; Quillet versucht es weiter.</translation>
     </message>
+    <message>
+        <source>Your notes are synced through the folder &quot;%1&quot;.</source>
+        <translation>Ihre Notizen werden über den Ordner &quot;%1&quot; abgeglichen.</translation>
+    </message>
+    <message>
+        <source>Your notes were not synced through a folder.</source>
+        <translation>Ihre Notizen wurden nicht über einen Ordner abgeglichen.</translation>
+    </message>
+    <message>
+        <source>Your notes are no longer synced through the folder &quot;%1&quot;; they stay as they are here.</source>
+        <translation>Ihre Notizen werden nicht mehr über den Ordner &quot;%1&quot; abgeglichen; sie bleiben hier, wie sie sind.</translation>
+    </message>
 </context>
 <context>
     <name>quillet::CommandClient</name>
@@ -193,10 +205,6 @@ Leiste gestartet (oder nichts getan, wenn sie schon läuft).</translation>
         <translation>[Dateien...]</translation>
     </message>
     <message>
-        <source>Give one of --show, --new, --toggle, --export and --import at a time.</source>
-        <translation>Geben Sie nur eine der Optionen --show, --new, --toggle, --export und --import auf einmal an.</translation>
-    </message>
-    <message>
         <source>--import needs the files to import.</source>
         <translation>--import braucht die Dateien, die importiert werden sollen.</translation>
     </message>
@@ -247,6 +255,27 @@ Starten Sie es aus Ihrer Desktop-Sitzung oder setzen Sie DISPLAY.
     <message>
         <source>Quillet cannot start: %1. It keeps your notes only in a folder that is yours alone.</source>
         <translation>Quillet kann nicht starten: %1. Es bewahrt Ihre Notizen nur in einem Ordner auf, der allein Ihnen gehört.</translation>
+    </message>
+    <message>
+        <source>Give one of --show, --new, --toggle, --export, --import, --sync-folder and --no-sync at a time.</source>
+        <translation>Geben Sie nur eine der Optionen --show, --new, --toggle, --export, --import, --sync-folder und --no-sync auf einmal an.</translation>
+    </message>
+    <message>
+        <source>--sync-folder needs a folder.</source>
+        <translation>--sync-folder braucht einen Ordner.</translation>
+    </message>
+    <message>
+        <source>Sync the notes through &lt;folder&gt; from now on, as Options &gt; &quot;Sync Folder…&quot; does: a folder a file sync (Syncthing) carries between machines. Kept as this machine&apos;s choice.</source>
+        <translation>Die Notizen von nun an über &lt;Ordner&gt; abgleichen, wie Optionen &gt; &quot;Sync-Ordner…&quot;: ein Ordner, den ein Dateiabgleich (Syncthing) zwischen Rechnern überträgt. Bleibt die Wahl dieses Rechners.</translation>
+    </message>
+    <message>
+        <source>folder</source>
+        <comment>the value of --sync-folder</comment>
+        <translation>Ordner</translation>
+    </message>
+    <message>
+        <source>Stop syncing the notes through a folder; they stay as they are on this machine.</source>
+        <translation>Den Abgleich der Notizen über einen Ordner beenden; sie bleiben auf diesem Rechner, wie sie sind.</translation>
     </message>
 </context>
 <context>
@@ -365,6 +394,10 @@ Starten Sie es aus Ihrer Desktop-Sitzung oder setzen Sie DISPLAY.
     <message>
         <source>Show me</source>
         <translation>Anzeigen</translation>
+    </message>
+    <message>
+        <source>Sync Folder…</source>
+        <translation>Sync-Ordner…</translation>
     </message>
 </context>
 <context>
@@ -654,16 +687,20 @@ Starten Sie es aus Ihrer Desktop-Sitzung oder setzen Sie DISPLAY.
         <translation>es ist ein Socket, keine Datei</translation>
     </message>
     <message>
-        <source>it is larger than 256 MiB</source>
-        <translation>es ist größer als 256 MiB</translation>
-    </message>
-    <message>
         <source>cannot write the store: %1</source>
         <translation>die Notizdatei lässt sich nicht schreiben: %1</translation>
     </message>
     <message>
         <source>cannot replace the store: %1</source>
         <translation>die Notizdatei lässt sich nicht ersetzen: %1</translation>
+    </message>
+    <message>
+        <source>%1 bytes</source>
+        <translation>%1 Bytes</translation>
+    </message>
+    <message>
+        <source>it is larger than %1</source>
+        <translation>es ist größer als %1</translation>
     </message>
 </context>
 <context>
@@ -726,6 +763,21 @@ Starten Sie es aus Ihrer Desktop-Sitzung oder setzen Sie DISPLAY.
     </message>
 </context>
 <context>
+    <name>quillet::SyncCommands</name>
+    <message>
+        <source>Your notes are synced through the folder &quot;%1&quot;. Choose another folder, or stop syncing them here? The notes stay as they are on this machine either way.</source>
+        <translation>Ihre Notizen werden über den Ordner &quot;%1&quot; abgeglichen. Einen anderen Ordner wählen oder den Abgleich hier beenden? Die Notizen bleiben auf diesem Rechner in jedem Fall, wie sie sind.</translation>
+    </message>
+    <message>
+        <source>Quillet cannot sync your notes through the folder &quot;%1&quot;: %2. Choose a folder of your own that only you can open.</source>
+        <translation>Quillet kann Ihre Notizen nicht über den Ordner &quot;%1&quot; abgleichen: %2. Wählen Sie einen eigenen Ordner, den nur Sie öffnen können.</translation>
+    </message>
+    <message>
+        <source>Your notes are not synced through the folder &quot;%1&quot; now: %2. They are kept here; start Quillet again once the folder is back, or choose another with Options &gt; &quot;Sync Folder…&quot;.</source>
+        <translation>Ihre Notizen werden jetzt nicht über den Ordner &quot;%1&quot; abgeglichen: %2. Sie bleiben hier erhalten; starten Sie Quillet neu, sobald der Ordner wieder da ist, oder wählen Sie mit Optionen &gt; &quot;Sync-Ordner…&quot; einen anderen.</translation>
+    </message>
+</context>
+<context>
     <name>quillet::SystemDialogs</name>
     <message>
         <source>Retry</source>
@@ -734,6 +786,18 @@ Starten Sie es aus Ihrer Desktop-Sitzung oder setzen Sie DISPLAY.
     <message>
         <source>Exit Anyway</source>
         <translation>Trotzdem beenden</translation>
+    </message>
+    <message>
+        <source>Choose Another Folder…</source>
+        <translation>Anderen Ordner wählen…</translation>
+    </message>
+    <message>
+        <source>Stop Syncing</source>
+        <translation>Abgleich beenden</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
     </message>
 </context>
 <context>
@@ -877,6 +941,97 @@ Starten Sie es aus Ihrer Desktop-Sitzung oder setzen Sie DISPLAY.
             <numerusform>%n Minute.</numerusform>
             <numerusform>%n Minuten.</numerusform>
         </translation>
+    </message>
+</context>
+<context>
+    <name>quillet::sync::SyncFolder</name>
+    <message>
+        <source>it is larger than 1 MiB</source>
+        <translation>sie ist größer als 1 MiB</translation>
+    </message>
+    <message>
+        <source>it holds a section other than [Note]</source>
+        <translation>sie enthält einen anderen Abschnitt als [Note]</translation>
+    </message>
+    <message>
+        <source>it holds &quot;%1&quot; twice</source>
+        <translation>sie enthält &quot;%1&quot; zweimal</translation>
+    </message>
+    <message>
+        <source>it is no note file</source>
+        <translation>sie ist keine Notizdatei</translation>
+    </message>
+    <message>
+        <source>it was written by a later Quillet</source>
+        <translation>sie wurde von einem neueren Quillet geschrieben</translation>
+    </message>
+    <message>
+        <source>its id is not one Quillet gives</source>
+        <translation>ihre Kennung ist keine, die Quillet vergibt</translation>
+    </message>
+    <message>
+        <source>it has no time it was written</source>
+        <translation>ihr fehlt die Zeit, zu der sie geschrieben wurde</translation>
+    </message>
+    <message>
+        <source>it is both a note and a deleted one</source>
+        <translation>sie ist zugleich eine Notiz und eine gelöschte</translation>
+    </message>
+    <message>
+        <source>it holds no text</source>
+        <translation>sie enthält keinen Text</translation>
+    </message>
+    <message>
+        <source>its password lock is malformed</source>
+        <translation>ihre Passwortsperre ist fehlerhaft</translation>
+    </message>
+    <message>
+        <source>it is locked but its text is not sealed</source>
+        <translation>sie ist gesperrt, ihr Text aber nicht verschlüsselt</translation>
+    </message>
+    <message>
+        <source>a reminder is malformed</source>
+        <translation>eine Erinnerung ist fehlerhaft</translation>
+    </message>
+    <message>
+        <source>it is missing</source>
+        <translation>er fehlt</translation>
+    </message>
+    <message>
+        <source>The sync folder &quot;%1&quot; cannot be used: %2. Your notes are kept here and synced again once it is back.</source>
+        <translation>Der Sync-Ordner &quot;%1&quot; lässt sich nicht verwenden: %2. Ihre Notizen bleiben hier erhalten und werden wieder abgeglichen, sobald er zurück ist.</translation>
+    </message>
+    <message>
+        <source>The sync folder &quot;%1&quot; holds more than %2 files; only the first are read.</source>
+        <translation>Der Sync-Ordner &quot;%1&quot; enthält mehr als %2 Dateien; nur die ersten werden gelesen.</translation>
+    </message>
+    <message>
+        <source>it is not a regular file</source>
+        <translation>sie ist keine gewöhnliche Datei</translation>
+    </message>
+    <message>
+        <source>it holds another note than its name says</source>
+        <translation>sie enthält eine andere Notiz, als ihr Name sagt</translation>
+    </message>
+    <message>
+        <source> and %1 more</source>
+        <translation> und %1 weitere</translation>
+    </message>
+    <message>
+        <source>These files in the sync folder &quot;%1&quot; cannot be read as notes and were left as they are: %2. Their notes are not synced until the files are mended or removed.</source>
+        <translation>Diese Dateien im Sync-Ordner &quot;%1&quot; lassen sich nicht als Notizen lesen und blieben, wie sie sind: %2. Ihre Notizen werden nicht abgeglichen, bis die Dateien repariert oder entfernt sind.</translation>
+    </message>
+    <message>
+        <source>A locked note is stored without its seal; it is not synced.</source>
+        <translation>Eine gesperrte Notiz ist ohne ihre Verschlüsselung gespeichert; sie wird nicht abgeglichen.</translation>
+    </message>
+    <message>
+        <source>The sync folder holds more notes than Quillet shows (%1); %2 of them wait there until notes are deleted here.</source>
+        <translation>Der Sync-Ordner enthält mehr Notizen, als Quillet anzeigt (%1); %2 davon warten dort, bis hier Notizen gelöscht werden.</translation>
+    </message>
+    <message>
+        <source>Notes cannot be written to the sync folder &quot;%1&quot; (%2); they are kept here and written once it takes them.</source>
+        <translation>Notizen lassen sich nicht in den Sync-Ordner &quot;%1&quot; schreiben (%2); sie bleiben hier erhalten und werden geschrieben, sobald er sie aufnimmt.</translation>
     </message>
 </context>
 </TS>

@@ -62,6 +62,16 @@ bool Application::Start() {
     return true;
 }
 
+void Application::StartSync(const CommandLine& command) {
+    SyncCommands& sync = commands_->sync();
+    if (command.action == CommandLine::Action::NoSync) {
+        sync.StopSyncing();
+    } else if (command.action != CommandLine::Action::SyncFolder ||
+               !sync.SyncThrough(command.folder)) {
+        sync.Resume();
+    }
+}
+
 void ShowAfterLoad(Main& bar, Main::StartEnd end) {
     if (end == Main::StartEnd::Early) {
         bar.show();
@@ -192,6 +202,31 @@ void Application::NewNote() {
 
 ExchangeOutcome Application::ExportNotesTo(const QString& folder) {
     return ExportNotes(store_, folder);
+}
+
+bool Application::SyncThrough(const QString& folder, QString* message) {
+    SyncCommands& sync = commands_->sync();
+    const QString refused = sync.Use(folder);
+    if (!refused.isEmpty()) {
+        *message = refused;
+        return false;
+    }
+    *message = tr("Your notes are synced through the folder \"%1\".").arg(sync.folder().Path());
+    return true;
+}
+
+QString Application::StopSyncing() {
+    SyncCommands& sync = commands_->sync();
+    // One chosen before that could not be taken up at this start is forgotten too.
+    const QString was =
+        sync.folder().IsOn() ? sync.folder().Path() : ReadOption(store_, Option::SyncFolder);
+    sync.StopSyncing();
+    if (was.isEmpty()) {
+        return tr("Your notes were not synced through a folder.");
+    }
+    return tr("Your notes are no longer synced through the folder \"%1\"; they stay "
+              "as they are here.")
+        .arg(was);
 }
 
 ExchangeOutcome Application::ImportNotesFrom(const QStringList& files) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/commandline.h"
 #include "app/commands.h"
 #include "bar/main.h"
 #include "desktop/desktopintegration.h"
@@ -51,6 +52,14 @@ public:
     ExchangeOutcome ExportNotesTo(const QString& folder);
     // Adds the notes of the files after the last one, with their panels.
     ExchangeOutcome ImportNotesFrom(const QStringList& files);
+    // --sync-folder: syncs through `folder` from now on. False, with why in `message`, when
+    // the folder cannot be used: what was chosen before stays. `message` tells what was done.
+    bool SyncThrough(const QString& folder, QString* message);
+    // --no-sync. What was done, to tell.
+    QString StopSyncing();
+    // After Start: syncs through the folder chosen before, if any; or as the command line
+    // asked, telling on the screen when its folder cannot be used.
+    void StartSync(const CommandLine& command);
 
     // The end that SIGTERM, SIGHUP and SIGINT ask for, where nobody can answer a question:
     // saves, or when that fails keeps the changes in a copy the next start tells about, and

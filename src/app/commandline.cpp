@@ -43,13 +43,25 @@ struct Options {
         Catalogue::translate("quillet::CommandLine",
                              "Add the notes in <files> after the last note: text files, .locked "
                              "and .reminder files of an export, or a folder holding an export.")};
+    QCommandLineOption syncFolder{
+        QStringLiteral("sync-folder"),
+        Catalogue::translate("quillet::CommandLine",
+                             "Sync the notes through <folder> from now on, as Options > \"Sync "
+                             "Folder\u2026\" does: a folder a file sync (Syncthing) carries "
+                             "between machines. Kept as this machine's choice."),
+        Catalogue::translate("quillet::CommandLine", "folder", "the value of --sync-folder")};
+    QCommandLineOption noSync{QStringLiteral("no-sync"),
+                              Catalogue::translate("quillet::CommandLine",
+                                                   "Stop syncing the notes through a folder; "
+                                                   "they stay as they are on this machine.")};
 
     void AddTo(QCommandLineParser& parser) const {
         parser.setApplicationDescription(Catalogue::translate(
             "quillet::CommandLine",
             "A sticky-notes bar at the edge of the screen. Without an option,\n"
             "starts the bar (or does nothing when it runs already)."));
-        parser.addOptions({help, version, show, newNote, toggle, exportTo, importFrom});
+        parser.addOptions(
+            {help, version, show, newNote, toggle, exportTo, importFrom, syncFolder, noSync});
         parser.addPositionalArgument(
             Catalogue::translate("quillet::CommandLine", "files", "the arguments of --import"),
             Catalogue::translate("quillet::CommandLine", "The files (or folders) for --import."),
@@ -84,9 +96,13 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
     }
     int actions = 0;
     const QList<std::pair<const QCommandLineOption*, CommandLine::Action>> table = {
-        {&o.show, CommandLine::Action::Show},         {&o.newNote, CommandLine::Action::New},
-        {&o.toggle, CommandLine::Action::Toggle},     {&o.exportTo, CommandLine::Action::Export},
+        {&o.show, CommandLine::Action::Show},
+        {&o.newNote, CommandLine::Action::New},
+        {&o.toggle, CommandLine::Action::Toggle},
+        {&o.exportTo, CommandLine::Action::Export},
         {&o.importFrom, CommandLine::Action::Import},
+        {&o.syncFolder, CommandLine::Action::SyncFolder},
+        {&o.noSync, CommandLine::Action::NoSync},
     };
     for (const auto& [option, action] : table) {
         // An option given twice counts twice: "--export a --export b" is no clearer.
@@ -99,8 +115,8 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
     }
     if (actions > 1) {
         return Failure(Catalogue::translate("quillet::CommandLine",
-                                            "Give one of --show, --new, --toggle, --export and "
-                                            "--import at a time."));
+                                            "Give one of --show, --new, --toggle, --export, "
+                                            "--import, --sync-folder and --no-sync at a time."));
     }
     const QStringList positional = parser.positionalArguments();
     if (c.action == CommandLine::Action::Import) {
@@ -118,6 +134,13 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
         if (c.folder.isEmpty()) {
             return Failure(
                 Catalogue::translate("quillet::CommandLine", "--export needs a folder."));
+        }
+    }
+    if (c.action == CommandLine::Action::SyncFolder) {
+        c.folder = parser.value(o.syncFolder);
+        if (c.folder.isEmpty()) {
+            return Failure(
+                Catalogue::translate("quillet::CommandLine", "--sync-folder needs a folder."));
         }
     }
     return c;

@@ -18,10 +18,12 @@ struct CommandLine {
         Toggle,
         Export,
         Import,
+        SyncFolder, // sync the notes through `folder` from now on
+        NoSync,     // stop syncing them
     };
     Action action = Action::Start;
     QString error;
-    QString folder;    // for Export
+    QString folder;    // for Export and SyncFolder
     QStringList files; // for Import
 };
 

@@ -24,10 +24,12 @@ Commands::Commands(Main& bar, Reminders reminders) {
                      &ReadEditCommands::mnuRead_Click);
     QObject::connect(bar.mnuEdit, &QAction::triggered, readEdit_.get(),
                      &ReadEditCommands::mnuEdit_Click);
+    sync_ = std::make_unique<SyncCommands>(bar);
 }
 
 Commands::~Commands() {
     // The windows the commands opened go before the gate and the bar they act on.
+    sync_.reset();
     readEdit_.reset();
     notes_.reset();
     deletes_.reset();

@@ -4,6 +4,7 @@
 #include "editing/notecommands.h"
 #include "editing/passwordgate.h"
 #include "editing/readedit.h"
+#include "sync/synccommands.h"
 
 #include <memory>
 
@@ -30,6 +31,8 @@ public:
     PasswordGate& gate() { return *gate_; }
     DeleteCommands& deletes() { return *deletes_; }
     ReadEditCommands& readEdit() { return *readEdit_; }
+    // Idle until a sync folder is chosen.
+    SyncCommands& sync() { return *sync_; }
     // Owned by the bar, whose timer it serves; null when built without.
     ReminderTimer* reminders() const { return reminders_; }
 
@@ -38,6 +41,7 @@ private:
     std::unique_ptr<PasswordGate> gate_;
     std::unique_ptr<DeleteCommands> deletes_;
     std::unique_ptr<ReadEditCommands> readEdit_;
+    std::unique_ptr<SyncCommands> sync_;
     ReminderTimer* reminders_ = nullptr;
 };
 

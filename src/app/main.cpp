@@ -63,7 +63,8 @@ QString StoreFolder() {
 
 // The bar itself: the program that holds the store's lock. `first` is what the start was
 // asked to do once the bar is there.
-int RunBar(int argc, char** argv, quillet::SingleInstance& instance, Action first) {
+int RunBar(int argc, char** argv, quillet::SingleInstance& instance, const CommandLine& command) {
+    const Action first = command.action;
     if (!ChoosePlatform()) {
         return quillet::kExitFailed;
     }
@@ -93,6 +94,7 @@ int RunBar(int argc, char** argv, quillet::SingleInstance& instance, Action firs
         server = std::make_unique<quillet::CommandServer>(listenFd);
         remote = std::make_unique<quillet::RemoteCommands>(*server, program);
     }
+    program.StartSync(command);
     if (first == Action::New) {
         program.NewNote();
     }
@@ -173,8 +175,7 @@ int RunRequest(int argc, char** argv, const CommandLine& command) {
         }
         switch (instance.TryAcquire()) {
         case quillet::SingleInstance::Outcome::Acquired:
-            return files ? RunOffline(argc, argv, command)
-                         : RunBar(argc, argv, instance, command.action);
+            return files ? RunOffline(argc, argv, command) : RunBar(argc, argv, instance, command);
         case quillet::SingleInstance::Outcome::Refused:
             Say(instance.Problem() + u'.');
             return quillet::kExitFailed;
@@ -194,7 +195,7 @@ int RunPlainStart(int argc, char** argv) {
     quillet::SingleInstance instance(StoreFolder());
     switch (instance.TryAcquire()) {
     case quillet::SingleInstance::Outcome::Acquired:
-        return RunBar(argc, argv, instance, Action::Start);
+        return RunBar(argc, argv, instance, CommandLine());
     case quillet::SingleInstance::Outcome::Busy:
         // The bar runs already: this start ends at once, silently, touching nothing.
         return quillet::kExitOk;

@@ -22,6 +22,8 @@ const QList<std::pair<CommandLine::Action, QString>>& Names() {
         {CommandLine::Action::Toggle, QStringLiteral("toggle")},
         {CommandLine::Action::Export, QStringLiteral("export")},
         {CommandLine::Action::Import, QStringLiteral("import")},
+        {CommandLine::Action::SyncFolder, QStringLiteral("sync-folder")},
+        {CommandLine::Action::NoSync, QStringLiteral("no-sync")},
     };
     return names;
 }
@@ -39,7 +41,8 @@ QByteArray EncodeRequest(const CommandLine& command) {
             o.insert(QStringLiteral("command"), name);
         }
     }
-    if (command.action == CommandLine::Action::Export) {
+    if (command.action == CommandLine::Action::Export ||
+        command.action == CommandLine::Action::SyncFolder) {
         o.insert(QStringLiteral("folder"), Absolute(command.folder));
     }
     if (command.action == CommandLine::Action::Import) {
@@ -70,7 +73,7 @@ std::optional<CommandLine> DecodeRequest(const QByteArray& line) {
     if (c.action == CommandLine::Action::Error) {
         return std::nullopt;
     }
-    if (c.action == CommandLine::Action::Export) {
+    if (c.action == CommandLine::Action::Export || c.action == CommandLine::Action::SyncFolder) {
         c.folder = o.value(QStringLiteral("folder")).toString();
         if (!QDir::isAbsolutePath(c.folder)) {
             return std::nullopt;
@@ -179,6 +182,13 @@ QByteArray RemoteCommands::Run(const CommandLine& command) {
         const ExchangeOutcome out = program_.ImportNotesFrom(command.files);
         return EncodeAnswer(out.ok, out.message);
     }
+    case CommandLine::Action::SyncFolder: {
+        QString message;
+        const bool done = program_.SyncThrough(command.folder, &message);
+        return EncodeAnswer(done, message);
+    }
+    case CommandLine::Action::NoSync:
+        return EncodeAnswer(true, program_.StopSyncing());
     default:
         return EncodeAnswer(false, tr("Quillet does not know that request."));
     }

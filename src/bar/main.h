@@ -171,6 +171,7 @@ public:
     QAction* mnuDes = nullptr;
     QAction* mnuNBC = nullptr;
     QAction* mnuNTC = nullptr;
+    QAction* mnuSync = nullptr;
     QAction* mnuRead = nullptr;
     QAction* mnuEdit = nullptr;
     QAction* mnuDelete = nullptr;

@@ -76,6 +76,10 @@ void Main::setupMenus() {
     Separator(mnuOptions, "sepp");
     mnuNBC = Item(mnuOptions, "mnuNBC", tr("BackColor of Notes"));
     mnuNTC = Item(mnuOptions, "mnuNTC", tr("TextColor of Notes"));
+    // Checked while the notes are synced; the sync commands handle it.
+    mnuSync = mnuOptions->addAction(tr("Sync Folder\u2026"));
+    mnuSync->setObjectName(QStringLiteral("mnuSync"));
+    mnuSync->setCheckable(true);
 
     mnuPopUp2 = new QMenu(this);
     mnuPopUp2->setObjectName(QStringLiteral("mnuPopUp2"));

@@ -54,6 +54,7 @@ void DeleteCommands::DeleteNote(int c) {
         s.WriteValue(kOptions, cKey, lock);
         s.DeleteKey(kOptions, lastKey);
     }
+    MoveId(c, last);
     FinishPanel(c, last);
     emit bar_.noteDeleted(c);
     if (last != c) {
@@ -85,6 +86,22 @@ void DeleteCommands::MoveRecords(int c, int last) {
     }
 }
 
+void DeleteCommands::MoveId(int c, int last) {
+    // A synced note's id goes with its note: the moved note stays the same note on every
+    // machine, and the deleted one's id is free to leave its tombstone.
+    SettingsStore& s = *bar_.services().store;
+    const QString lastKey = NoteKey(last);
+    const QString id = s.ReadValue(kIds, lastKey);
+    s.DeleteKey(kIds, lastKey);
+    if (last == c) {
+        return;
+    }
+    s.DeleteKey(kIds, NoteKey(c));
+    if (!id.isEmpty()) {
+        s.WriteValue(kIds, NoteKey(c), id);
+    }
+}
+
 void DeleteCommands::FinishPanel(int c, int last) {
     if (c != last) {
         bar_.RepaintPanel(c);
@@ -106,6 +123,7 @@ void DeleteCommands::mnuDelAll_Click() {
         s.DeleteKey(kOptions, NoteKey(i));
     }
     s.DeleteSection(kNotes);
+    s.DeleteSection(kIds);
     s.DeleteSection(kTimes);
     s.WriteValue(kTimes, NoteKey(0), QString());
     bar_.up->hide();

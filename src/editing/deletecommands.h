@@ -22,6 +22,7 @@ public:
 private:
     void DeleteNote(int c);
     void MoveRecords(int c, int last);
+    void MoveId(int c, int last);
     void FinishPanel(int c, int last);
 
     Main& bar_;

@@ -64,7 +64,20 @@ Dialogs::Answer SystemDialogs::MessageBox(QWidget* parent, const QString& text, 
     QMessageBox box(icon == Icon::Stop ? QMessageBox::Critical : QMessageBox::Question, kTitle,
                     text, QMessageBox::NoButton, parent);
     QPushButton* exitAnyway = nullptr;
-    if (buttons == Buttons::Ok) {
+    QPushButton* otherFolder = nullptr;
+    QPushButton* stop = nullptr;
+    if (buttons == Buttons::OtherFolderStopCancel) {
+        otherFolder = box.addButton(
+            QCoreApplication::translate("quillet::SystemDialogs", "Choose Another Folder\u2026"),
+            QMessageBox::AcceptRole);
+        stop = box.addButton(QCoreApplication::translate("quillet::SystemDialogs", "Stop Syncing"),
+                             QMessageBox::DestructiveRole);
+        QPushButton* cancel =
+            box.addButton(QCoreApplication::translate("quillet::SystemDialogs", "Cancel"),
+                          QMessageBox::RejectRole);
+        box.setDefaultButton(cancel);
+        box.setEscapeButton(cancel);
+    } else if (buttons == Buttons::Ok) {
         box.setStandardButtons(QMessageBox::Ok);
         box.setDefaultButton(QMessageBox::Ok);
     } else if (buttons == Buttons::RetryOrExit) {
@@ -92,6 +105,12 @@ Dialogs::Answer SystemDialogs::MessageBox(QWidget* parent, const QString& text, 
     if (buttons == Buttons::RetryOrExit) {
         return box.clickedButton() == exitAnyway ? Answer::ExitAnyway : Answer::Retry;
     }
+    if (buttons == Buttons::OtherFolderStopCancel) {
+        if (box.clickedButton() == otherFolder) {
+            return Answer::OtherFolder;
+        }
+        return box.clickedButton() == stop ? Answer::Stop : Answer::Cancel;
+    }
     return result == QMessageBox::Yes ? Answer::Yes : Answer::No;
 }
 
@@ -105,6 +124,10 @@ std::optional<QColor> SystemDialogs::ChooseColor(QWidget* parent, const QColor& 
 
 QString SystemDialogs::ChooseOpenFile(QWidget* parent, const QString& filter) {
     return QFileDialog::getOpenFileName(parent, kTitle, QString(), ToQtFilter(filter));
+}
+
+QString SystemDialogs::ChooseFolder(QWidget* parent, const QString& start) {
+    return QFileDialog::getExistingDirectory(parent, kTitle, start);
 }
 
 QString SystemDialogs::ToQtFilter(const QString& filter) {

@@ -14,16 +14,20 @@ namespace quillet {
 class Dialogs {
 public:
     enum class Icon { Stop, Question };
-    enum class Buttons { Ok, YesNo, RetryOrExit };
-    enum class Answer { Ok, Yes, No, Retry, ExitAnyway };
+    enum class Buttons { Ok, YesNo, RetryOrExit, OtherFolderStopCancel };
+    enum class Answer { Ok, Yes, No, Retry, ExitAnyway, OtherFolder, Stop, Cancel };
 
     virtual ~Dialogs() = default;
     // With YesNo, No is the default button. RetryOrExit offers "Retry" (the default, and what
     // Esc answers: nothing is given up by a key pressed in haste) and "Exit Anyway".
+    // OtherFolderStopCancel offers "Choose Another Folder…", "Stop Syncing" and "Cancel" (the
+    // default, and what Esc answers).
     virtual Answer MessageBox(QWidget* parent, const QString& text, Icon icon, Buttons buttons) = 0;
     virtual std::optional<QColor> ChooseColor(QWidget* parent, const QColor& initial) = 0;
     // `filter` is "Description|pattern; pattern" pairs; an empty result means cancelled.
     virtual QString ChooseOpenFile(QWidget* parent, const QString& filter) = 0;
+    // A folder, starting in `start`; an empty result means cancelled.
+    virtual QString ChooseFolder(QWidget* parent, const QString& start) = 0;
 };
 
 // Shows a dialog in the middle of the primary monitor's work area rather than over its parent.
@@ -34,6 +38,7 @@ public:
     Answer MessageBox(QWidget* parent, const QString& text, Icon icon, Buttons buttons) override;
     std::optional<QColor> ChooseColor(QWidget* parent, const QColor& initial) override;
     QString ChooseOpenFile(QWidget* parent, const QString& filter) override;
+    QString ChooseFolder(QWidget* parent, const QString& start) override;
 
     // "Pictures (*.bmp; *.jpg; *.gif)|*.bmp; *.jpg; *.gif" in the form QFileDialog reads.
     static QString ToQtFilter(const QString& filter);

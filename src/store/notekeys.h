@@ -12,6 +12,8 @@ class SettingsStore;
 inline const QString kOptions = QStringLiteral("Options");
 inline const QString kNotes = QStringLiteral("Notes");
 inline const QString kTimes = QStringLiteral("Times");
+// The note ids of the sync folder, under the note keys; a store that never synced has none.
+inline const QString kIds = QStringLiteral("Ids");
 inline constexpr int kMaxNotes = 999;
 
 // The key of note n: at least three digits, zero padded ("007"); "000" names the placeholder.

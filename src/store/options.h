@@ -27,6 +27,7 @@ enum class Option {
     Autorun,       // "Run": the program starts when the user logs on
     AutorunBefore, // "RunStr": the autorun entry's command before autorun changed it
     DateLocale,    // "DateLocale": the locale whose short date form the records in "Times" use
+    SyncFolder,    // "SyncFolder": the folder this machine syncs its notes through; none: no sync
 };
 
 // How an option's text is read and written.
@@ -63,6 +64,7 @@ inline constexpr std::array<OptionSpec, 14> kOptionTable{{
     {Option::Autorun, "Run", OptionKind::Number, std::nullopt},
     {Option::AutorunBefore, "RunStr", OptionKind::Text, std::nullopt},
     {Option::DateLocale, "DateLocale", OptionKind::Text, std::nullopt},
+    {Option::SyncFolder, "SyncFolder", OptionKind::Text, std::nullopt},
 }};
 
 constexpr const OptionSpec& SpecOf(Option option) {

@@ -208,6 +208,11 @@ std::optional<int> SettingsStore::CountKeys(const QString& section) const {
     return int(s->size());
 }
 
+QStringList SettingsStore::Keys(const QString& section) const {
+    const auto s = data_.constFind(section);
+    return s == data_.cend() ? QStringList() : s->keys();
+}
+
 bool SettingsStore::DeleteKey(const QString& section, const QString& key) {
     const auto s = data_.find(section);
     if (s == data_.end() || s->remove(key) == 0) {

@@ -49,6 +49,8 @@ public:
     bool HasKey(const QString& section, const QString& key) const;
     // Nothing when the section is empty or missing.
     std::optional<int> CountKeys(const QString& section) const;
+    // The keys of a section, in no particular order.
+    QStringList Keys(const QString& section) const;
     // Calls visit(key, value) for every key of the section, in no particular order: for a
     // reader of a large section that would otherwise look each key up by name.
     template <typename Visit> void ForEachValue(const QString& section, Visit&& visit) const {

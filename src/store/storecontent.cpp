@@ -254,6 +254,7 @@ StoreContent Dissect(const IniEntries& entries, QStringList* repairs) {
     QList<const IniEntry*> notes;
     QList<const IniEntry*> records;
     QList<const IniEntry*> locks;
+    QList<const IniEntry*> ids;
     QHash<QString, QSet<QString>> seen;
     for (const IniEntry& e : entries) {
         QSet<QString>& keys = seen[e.section];
@@ -267,6 +268,8 @@ StoreContent Dissect(const IniEntries& entries, QStringList* repairs) {
             records.append(&e);
         } else if (e.section == kOptions && IsDigits(e.key)) {
             locks.append(&e);
+        } else if (e.section == kIds) {
+            ids.append(&e);
         } else {
             content.rest[e.section][e.key] = e.value;
         }
@@ -281,7 +284,7 @@ StoreContent Dissect(const IniEntries& entries, QStringList* repairs) {
     QHash<QString, QList<int>> notesByKey;
     for (const IniEntry* e : notes) {
         notesByKey[e->key].append(int(content.notes.size()));
-        content.notes.append({e->value, {}, {}});
+        content.notes.append({e->value, {}, {}, {}});
     }
 
     QHash<QString, QStringList> locksByKey;
@@ -304,6 +307,16 @@ StoreContent Dissect(const IniEntries& entries, QStringList* repairs) {
             continue;
         }
         HandOutLocks(owners, values, content.notes);
+    }
+
+    // Several notes under one key (a key stored twice) take its ids in file order.
+    QHash<QString, qsizetype> idsGiven;
+    for (const IniEntry* e : ids) {
+        const QList<int> owners = notesByKey.value(e->key);
+        qsizetype& given = idsGiven[e->key];
+        if (given < owners.size()) {
+            content.notes[owners[given++]].id = e->value;
+        }
     }
 
     SortByKey(records);
@@ -339,6 +352,9 @@ IniData Assemble(const StoreContent& content) {
         data[kNotes][key] = note.text;
         if (!note.lock.isEmpty()) {
             data[kOptions][key] = note.lock;
+        }
+        if (!note.id.isEmpty()) {
+            data[kIds][key] = note.id;
         }
         // A record names notes up to 999 only: its key is its last three characters.
         if (n > kMaxNotes) {

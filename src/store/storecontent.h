@@ -9,14 +9,16 @@
 namespace quillet {
 
 // One note as the store holds it, whatever key it stood under: its text (sealed when locked),
-// its lock (the verifier under its key in "Options") and the reminder records that name it, in
-// record order. A note is told from another by its text and lock: a sealed text carries a fresh
-// salt, so two locked notes never look alike, and a changed reminder leaves the note the same
-// note.
+// its lock (the verifier under its key in "Options"), the reminder records that name it, in
+// record order, and its id (under its key in "Ids"; empty until the sync folder gave it one).
+// A note is told from another by its text and lock: a sealed text carries a fresh salt, so two
+// locked notes never look alike, and a changed reminder leaves the note the same note. The id
+// travels with the note wherever a merge or a delete puts it.
 struct StoredNote {
     QString text;
     QString lock;
     QStringList reminders;
+    QString id;
 };
 
 // A store seen as its notes in number order (notes[0] is note 1) and everything else: the
@@ -41,13 +43,14 @@ struct NoteRenumbering {
 
 // The notes, locks and records of a file's entries. Notes are taken in the order of their keys
 // (numbers by value, then other names, file order between equals), so no stored note is left
-// out; each takes the lock under its key and the records whose last three characters name its
-// key. `repairs`, when given, receives what made the entries differ from a store the program
-// writes itself (gaps in the note numbers, a key stored twice...): the reasons a file is repaired.
+// out; each takes the lock and the id under its key and the records whose last three characters
+// name its key. An id whose note is missing is dropped. `repairs`, when given, receives what made
+// the entries differ from a store the program writes itself (gaps in the note numbers, a key stored
+// twice...): the reasons a file is repaired.
 StoreContent Dissect(const IniEntries& entries, QStringList* repairs = nullptr);
 StoreContent Dissect(const IniData& data);
-// The store of `content` with notes numbered 1 to N without gaps, each note's lock under its new
-// key and its records renamed after it, the placeholder record first.
+// The store of `content` with notes numbered 1 to N without gaps, each note's lock and id under
+// its new key and its records renamed after it, the placeholder record first.
 IniData Assemble(const StoreContent& content);
 
 // `ours` and `theirs` were both made from `base`. The merge is theirs with our changes on top:

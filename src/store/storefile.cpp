@@ -121,27 +121,6 @@ QString CopyPrefix(const QString& name) {
     return name + QLatin1String(".backup-");
 }
 
-// The names in the folder, read through its handle.
-QStringList Entries(const Folder& folder) {
-    QStringList names;
-    const int fd = ::dup(folder.fd());
-    if (fd < 0) {
-        return names;
-    }
-    DIR* dir = ::fdopendir(fd);
-    if (!dir) {
-        ::close(fd);
-        return names;
-    }
-    // The copy of the handle shares its position with the folder's own: start from the top.
-    ::rewinddir(dir);
-    while (const dirent* e = ::readdir(dir)) {
-        names.append(QFile::decodeName(e->d_name));
-    }
-    ::closedir(dir);
-    return names;
-}
-
 } // namespace
 
 Identity Identity::Of(const struct stat& st, QByteArray hash) {
@@ -163,6 +142,26 @@ bool Identity::SameEntry(const struct stat& st) const {
 
 bool Identity::TooRecent(const struct stat& st) const {
     return MtimeNs(st) + kStampResolutionNs >= takenNs;
+}
+
+QStringList Entries(const Folder& folder) {
+    QStringList names;
+    const int fd = ::dup(folder.fd());
+    if (fd < 0) {
+        return names;
+    }
+    DIR* dir = ::fdopendir(fd);
+    if (!dir) {
+        ::close(fd);
+        return names;
+    }
+    // The copy of the handle shares its position with the folder's own: start from the top.
+    ::rewinddir(dir);
+    while (const dirent* e = ::readdir(dir)) {
+        names.append(QFile::decodeName(e->d_name));
+    }
+    ::closedir(dir);
+    return names;
 }
 
 QByteArray Hash(const QByteArray& bytes) {
@@ -276,7 +275,13 @@ std::optional<struct stat> Stat(const Folder& folder, const QString& name) {
 
 namespace {
 
-QString KindOf(const struct stat& st) {
+QString SizeText(qint64 bytes) {
+    return bytes % (1024 * 1024) == 0
+               ? QStringLiteral("%1 MiB").arg(bytes / (1024 * 1024))
+               : QCoreApplication::translate("quillet::SettingsStore", "%1 bytes").arg(bytes);
+}
+
+QString KindOf(const struct stat& st, qint64 maxBytes) {
     if (S_ISLNK(st.st_mode)) {
         return QCoreApplication::translate("quillet::SettingsStore",
                                            "it is a symbolic link, not a file");
@@ -294,15 +299,16 @@ QString KindOf(const struct stat& st) {
     if (S_ISSOCK(st.st_mode)) {
         return QCoreApplication::translate("quillet::SettingsStore", "it is a socket, not a file");
     }
-    if (st.st_size > kMaxBytes) {
-        return QCoreApplication::translate("quillet::SettingsStore", "it is larger than 256 MiB");
+    if (st.st_size > maxBytes) {
+        return QCoreApplication::translate("quillet::SettingsStore", "it is larger than %1")
+            .arg(SizeText(maxBytes));
     }
     return {};
 }
 
 } // namespace
 
-ReadResult Read(const Folder& folder, const QString& name) {
+ReadResult Read(const Folder& folder, const QString& name, qint64 maxBytes) {
     using Status = ReadResult::Status;
     ReadResult r;
     const auto before = Stat(folder, name);
@@ -312,7 +318,7 @@ ReadResult Read(const Folder& folder, const QString& name) {
         return r;
     }
     // Nothing but a regular file is even opened: a device may do something when it is.
-    if (const QString kind = KindOf(*before); !kind.isEmpty()) {
+    if (const QString kind = KindOf(*before, maxBytes); !kind.isEmpty()) {
         r.status = Status::Refused;
         r.why = kind;
         return r;
@@ -338,7 +344,7 @@ ReadResult Read(const Folder& folder, const QString& name) {
         ::close(fd);
         return r;
     }
-    if (const QString kind = KindOf(st); !kind.isEmpty()) {
+    if (const QString kind = KindOf(st, maxBytes); !kind.isEmpty()) {
         r.status = Status::Refused;
         r.why = kind;
         ::close(fd);
@@ -349,14 +355,15 @@ ReadResult Read(const Folder& folder, const QString& name) {
     for (;;) {
         if (got == bytes.size()) {
             // It may have grown since: read on, up to the bound.
-            if (bytes.size() > kMaxBytes) {
+            if (bytes.size() > maxBytes) {
                 r.status = Status::Refused;
-                r.why = QCoreApplication::translate("quillet::SettingsStore",
-                                                    "it is larger than 256 MiB");
+                r.why =
+                    QCoreApplication::translate("quillet::SettingsStore", "it is larger than %1")
+                        .arg(SizeText(maxBytes));
                 ::close(fd);
                 return r;
             }
-            bytes.resize(qMin<qsizetype>(bytes.size() + 65536, qsizetype(kMaxBytes) + 1));
+            bytes.resize(qMin<qsizetype>(bytes.size() + 65536, qsizetype(maxBytes) + 1));
         }
         const ssize_t n = ::read(fd, bytes.data() + got, size_t(bytes.size() - got));
         if (n < 0 && errno == EINTR) {

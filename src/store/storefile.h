@@ -75,9 +75,11 @@ struct ReadResult {
     // Why it was refused (not a regular file, too large) or could not be read.
     QString why;
 };
-// Reads a regular file of at most kMaxBytes without following a link, without blocking on a
+// Reads a regular file of at most `maxBytes` without following a link, without blocking on a
 // named pipe and without opening anything that is not a regular file.
-ReadResult Read(const Folder& folder, const QString& name);
+ReadResult Read(const Folder& folder, const QString& name, qint64 maxBytes = kMaxBytes);
+// The names in the folder, read through its handle.
+QStringList Entries(const Folder& folder);
 
 // Writes `bytes` to a fresh temporary file created exclusively (never through a link, never over
 // anything), flushes it to the disk and renames it over `name`. `written` is the new file.

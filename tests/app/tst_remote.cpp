@@ -8,6 +8,7 @@
 #include "platform/eventpump.h"
 #include "platform/singleinstance.h"
 #include "store/notekeys.h"
+#include "store/options.h"
 #include "store/secrets.h"
 
 #include <QAction>
@@ -209,6 +210,9 @@ private slots:
         QTest::newRow("relative files") << QByteArray(R"({"command":"import","files":["a.txt"]})");
         QTest::newRow("no files") << QByteArray(R"({"command":"import","files":[]})");
         QTest::newRow("files not strings") << QByteArray(R"({"command":"import","files":[1]})");
+        QTest::newRow("a relative sync folder")
+            << QByteArray(R"({"command":"sync-folder","folder":"Sync"})");
+        QTest::newRow("no sync folder") << QByteArray(R"({"command":"sync-folder"})");
     }
     void requestsFromOutsideAreChecked() {
         QFETCH(QByteArray, line);
@@ -233,6 +237,85 @@ private slots:
         c.folder = QStringLiteral("out/../x");
         QCOMPARE(DecodeRequest(EncodeRequest(c))->folder,
                  QDir::cleanPath(QDir::current().filePath("x")));
+        c.action = CommandLine::Action::SyncFolder;
+        const auto sync = DecodeRequest(EncodeRequest(c));
+        QCOMPARE(int(sync->action), int(CommandLine::Action::SyncFolder));
+        QCOMPARE(sync->folder, QDir::cleanPath(QDir::current().filePath("x")));
+    }
+
+    void theCommandLineChoosesTheSyncFolder_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("action");
+        QTest::addColumn<QString>("folder");
+        using A = CommandLine::Action;
+        QTest::newRow("a folder") << QStringList{"--sync-folder", "~/Sync"} << int(A::SyncFolder)
+                                  << "~/Sync";
+        QTest::newRow("with =") << QStringList{"--sync-folder=/s"} << int(A::SyncFolder) << "/s";
+        QTest::newRow("off") << QStringList{"--no-sync"} << int(A::NoSync) << "";
+        QTest::newRow("no folder") << QStringList{"--sync-folder"} << int(A::Error) << "";
+        QTest::newRow("an empty folder") << QStringList{"--sync-folder="} << int(A::Error) << "";
+        QTest::newRow("both") << QStringList{"--no-sync", "--sync-folder", "/s"} << int(A::Error)
+                              << "";
+        QTest::newRow("twice") << QStringList{"--sync-folder", "/a", "--sync-folder", "/b"}
+                               << int(A::Error) << "";
+        QTest::newRow("with another request")
+            << QStringList{"--show", "--no-sync"} << int(A::Error) << "";
+    }
+    void theCommandLineChoosesTheSyncFolder() {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, action);
+        QFETCH(QString, folder);
+        arguments.prepend(QStringLiteral("quillet"));
+        const CommandLine c = ParseCommandLine(arguments);
+        QCOMPARE(int(c.action), action);
+        if (c.action != CommandLine::Action::Error) {
+            QCOMPARE(c.folder, folder);
+        }
+        QVERIFY(UsageText().contains(QLatin1String("--sync-folder <folder>")));
+        QVERIFY(UsageText().contains(QLatin1String("--no-sync")));
+    }
+
+    // A later start's --sync-folder and --no-sync change the running bar's choice, and the asker
+    // hears what was done or why not.
+    void theSyncFolderIsChosenThroughTheSocket() {
+        Running r;
+        QTemporaryDir shared;
+        const QString path = QDir(shared.path()).canonicalPath();
+        auto ask = [&r](const CommandLine& c) {
+            r.done = false;
+            r.Ask(EncodeRequest(c));
+            (void)QTest::qWaitFor([&r] { return r.done.load(); }, 30000);
+            r.Join();
+            return DecodeAnswer(r.answer.answer).value_or(RemoteAnswer{false, "no answer"});
+        };
+        CommandLine c;
+        c.action = CommandLine::Action::SyncFolder;
+        c.folder = shared.path();
+        RemoteAnswer answer = ask(c);
+        QVERIFY2(answer.ok, qPrintable(answer.message));
+        QVERIFY(answer.message.contains(path));
+        QCOMPARE(ReadOption(r.program->store(), Option::SyncFolder), path);
+        QVERIFY(r.program->bar().mnuSync->isChecked());
+        // Both notes reach the folder without anything else done.
+        QTRY_COMPARE_WITH_TIMEOUT(
+            QDir(path).entryList({QStringLiteral("*.note")}, QDir::Files).size(), 2, 30000);
+        QCOMPARE(SettingsStore(r.StorePath()).ReadValue(kOptions, QStringLiteral("SyncFolder")),
+                 path);
+
+        c.folder = r.File("no-folder");
+        QFile(c.folder).open(QIODevice::WriteOnly);
+        answer = ask(c);
+        QVERIFY(!answer.ok);
+        QVERIFY2(answer.message.contains(QLatin1String("it is not a folder")),
+                 qPrintable(answer.message));
+        QCOMPARE(ReadOption(r.program->store(), Option::SyncFolder), path);
+
+        c.action = CommandLine::Action::NoSync;
+        answer = ask(c);
+        QVERIFY(answer.ok);
+        QVERIFY(answer.message.contains(path));
+        QVERIFY(ReadOption(r.program->store(), Option::SyncFolder).isEmpty());
+        QVERIFY(!r.program->bar().mnuSync->isChecked());
     }
 
     // Without a notification area there is nothing to bring a hidden bar back from: --toggle

@@ -74,7 +74,7 @@ private slots:
         QCOMPARE(Tree(bar.mnuOptions),
                  (QStringList{"BackColor of Panels", "Wallpapers", "-", "Always On Top", "Autorun",
                               "3D Note's Border *", "Movable *", "-", "BackColor of Notes",
-                              "TextColor of Notes"}));
+                              "TextColor of Notes", QStringLiteral("Sync Folder\u2026")}));
         QCOMPARE(Tree(bar.mnuPopUp2), (QStringList{"Read", "Edit", "-", "Delete bold"}));
         QCOMPARE(Tree(bar.mnuPopUp3), (QStringList{"Show me bold", "-", "Exit"}));
     }

@@ -36,6 +36,7 @@ public:
     PasswordGate& gate() { return commands_->gate(); }
     DeleteCommands& deletes() { return commands_->deletes(); }
     NoteCommands& notes() { return commands_->notes(); }
+    SyncCommands& sync() { return commands_->sync(); }
     // The shared editor while it is open.
     TextForm* Editor() const { return commands_->notes().OpenEditor(); }
 

@@ -42,9 +42,9 @@ said() {
 cases=(
     "unknown option|1|--frobnicate|quillet: Unbekannte Option 'frobnicate'. [2]|quillet: Unknown option 'frobnicate'. [2]"
     "usage after it|2|--frobnicate|Aufruf: quillet [Optionen] [Dateien...] [2]|Usage: quillet [options] [files...] [2]"
-    "two requests|1|--show --new|quillet: Geben Sie nur eine der Optionen --show, --new, --toggle, --export und --import auf einmal an. [2]|quillet: Give one of --show, --new, --toggle, --export and --import at a time. [2]"
-    "--help|  -v, --version|--help|  -v, --version      Die Version anzeigen und beenden. [0]|  -v, --version      Print the version and end. [0]"
-    "--help's value names|  --export|--help|  --export <Ordner>  Jede Notiz in <Ordner> schreiben, einen neuen oder leeren: [0]|  --export <folder>  Write every note into <folder>, a new or empty one: [0]"
+    "two requests|1|--show --new|quillet: Geben Sie nur eine der Optionen --show, --new, --toggle, --export, --import, --sync-folder und --no-sync auf einmal an. [2]|quillet: Give one of --show, --new, --toggle, --export, --import, --sync-folder and --no-sync at a time. [2]"
+    "--help|  -v, --version|--help|  -v, --version           Die Version anzeigen und beenden. [0]|  -v, --version           Print the version and end. [0]"
+    "--help's value names|  --export|--help|  --export <Ordner>       Jede Notiz in <Ordner> schreiben, einen neuen oder [0]|  --export <folder>       Write every note into <folder>, a new or empty one: [0]"
     "no display|1||Quillet braucht eine grafische Arbeitsumgebung, aber es ist kein X-Display gesetzt (DISPLAY ist leer). [1]|Quillet needs a graphical desktop, but no X display is set (DISPLAY is empty). [1]"
     "a linked store folder|1|--toggle|quillet: $home/linked/config/Quillet ist kein eigenständiger Ordner (eine Verknüpfung oder eine Datei). [1]|quillet: $home/linked/config/Quillet is not a folder of its own (a link or a file). [1]"
     "an import refused|1|--import $home/picture.txt|quillet: $home/picture.txt: kein UTF-8-Text. Es wurde nichts importiert. [1]|quillet: $home/picture.txt: not UTF-8 text. Nothing was imported. [1]"

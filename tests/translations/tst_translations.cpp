@@ -247,9 +247,10 @@ void Gather(Texts& t) {
 }
 
 const Texts kEnglish = {
-    {"bar menu", "New|Delete All|-|About[About Me|Usage Statistics]|-|Exit|Hide me|-|"
-                 "Options[BackColor of Panels|Wallpapers|-|Always On Top|Autorun|"
-                 "3D Note's Border|Movable|-|BackColor of Notes|TextColor of Notes]"},
+    {"bar menu",
+     "New|Delete All|-|About[About Me|Usage Statistics]|-|Exit|Hide me|-|"
+     "Options[BackColor of Panels|Wallpapers|-|Always On Top|Autorun|"
+     "3D Note's Border|Movable|-|BackColor of Notes|TextColor of Notes|Sync Folder\u2026]"},
     {"note menu", "Read|Edit|-|Delete"},
     {"tray menu", "Show me|-|Exit"},
     {"window titles", "Notes|Note|Password|About Quillet"},
@@ -285,7 +286,7 @@ const Texts kGerman = {
     {"bar menu", "Neu|Alle löschen|-|Info[Über Quillet|Nutzungsstatistik]|-|Beenden|Ausblenden|-|"
                  "Optionen[Hintergrundfarbe der Leiste|Hintergrundbild|-|Immer im Vordergrund|"
                  "Autostart|3D-Rahmen der Notizen|Beweglich|-|Hintergrundfarbe der Notizen|"
-                 "Textfarbe der Notizen]"},
+                 "Textfarbe der Notizen|Sync-Ordner\u2026]"},
     {"note menu", "Lesen|Bearbeiten|-|Löschen"},
     {"tray menu", "Anzeigen|-|Beenden"},
     {"window titles", "Notes|Note|Password|About Quillet"},

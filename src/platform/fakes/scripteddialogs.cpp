@@ -19,6 +19,8 @@ Dialogs::Answer ScriptedDialogs::MessageBox(QWidget*, const QString& text, Icon 
     case Buttons::RetryOrExit:
         // Retry would ask again for ever while the fault lasts.
         return Answer::ExitAnyway;
+    case Buttons::OtherFolderStopCancel:
+        return Answer::Cancel;
     }
     return Answer::No;
 }
@@ -31,6 +33,11 @@ std::optional<QColor> ScriptedDialogs::ChooseColor(QWidget*, const QColor&) {
 QString ScriptedDialogs::ChooseOpenFile(QWidget*, const QString& filter) {
     filters.append(filter);
     return files.isEmpty() ? QString() : files.takeFirst();
+}
+
+QString ScriptedDialogs::ChooseFolder(QWidget*, const QString& start) {
+    folderStarts.append(start);
+    return folders.isEmpty() ? QString() : folders.takeFirst();
 }
 
 } // namespace quillet

@@ -49,7 +49,7 @@ struct OptionSpec {
 };
 
 // The one table of options: key, kind and default of each, in the order of Option.
-inline constexpr std::array<OptionSpec, 14> kOptionTable{{
+inline constexpr std::array<OptionSpec, 15> kOptionTable{{
     {Option::StartCount, "SCount", OptionKind::Number, 0},
     {Option::FirstUse, "Datum", OptionKind::Text, std::nullopt},
     {Option::MinutesUsed, "Timer", OptionKind::Number, 0},

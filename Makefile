@@ -20,7 +20,7 @@ BUILD_PACKAGES := cmake ninja-build g++ pkg-config qt6-base-dev libsodium-dev li
 FORMAT_PACKAGES := clang-format-14
 # The package: dpkg-buildpackage with debhelper, lintian; its checks: appstreamcli, man, lexgrog.
 DEB_PACKAGES   := build-essential dpkg-dev debhelper lintian appstream man-db
-TEST_PACKAGES  := xvfb xauth openbox trayer xdotool x11-utils imagemagick desktop-file-utils \
+TEST_PACKAGES  := xvfb xauth openbox trayer xdotool x11-utils imagemagick desktop-file-utils strace \
                   x11-xserver-utils qt6ct libxfixes-dev \
                   dbus at-spi2-core python3-pyatspi fonts-ipafont-gothic python3 syncthing $(FORMAT_PACKAGES) \
                   $(DEB_PACKAGES)

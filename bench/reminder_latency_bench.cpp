@@ -1,6 +1,8 @@
 // How late a reminder pops up: the real binary runs on a full store (999 notes, 989 reminders on
-// later days) and ten reminders fall due two seconds apart. For each, the time from the start of
-// its second to its window being mapped on the screen.
+// later days, or as many records on as many days as the command line says) and ten reminders
+// fall due two seconds apart. For each, the time from the start of its second to its window
+// being mapped on the screen.
+//   bench_reminder_latency QUILLET [RECORDS DAYS]
 #include "figure.h"
 #include "xharness.h"
 
@@ -14,6 +16,7 @@
 #include <QFile>
 
 #include <cstdio>
+#include <cstdlib>
 #include <thread>
 
 using namespace bench;
@@ -27,20 +30,24 @@ constexpr int kApartSeconds = 2;
 constexpr int kLeadSeconds = 4; // the bar starts and settles before the first one
 
 // Notes 1 to kNotes; the records of the notes that fall due come last, so every tick that fires
-// one has read all the others first.
-void SeedStore(const Profile& profile, const QDateTime& first) {
+// one has read all the others first. `records` wait on `days` later days.
+void SeedStore(const Profile& profile, const QDateTime& first, int records, int days) {
     const quillet::DateTimeTexts dates{QLocale(QStringLiteral("en_US"))};
     const QString path = QString::fromStdString(profile.StorePath());
     QFile::remove(path);
     quillet::SettingsStore store(path);
     store.WriteValue(quillet::kTimes, quillet::NoteKey(0), QString());
     const QDate today = first.date();
+    QList<QString> dayTexts;
+    for (int d = 1; d <= days; ++d) {
+        dayTexts.append(dates.ShortDate(today.addDays(d)));
+    }
     int record = 1;
-    for (int n = kDue + 1; n <= kNotes; ++n, ++record) {
+    for (int i = 0; i < records; ++i, ++record) {
+        const int n = kDue + 1 + i % (kNotes - kDue);
         store.WriteValue(quillet::kTimes, quillet::NoteKey(record),
-                         quillet::ReminderRecord::Make(dates.ShortDate(today.addDays(1 + n % 300)),
-                                                       QStringLiteral("12:00:00"),
-                                                       quillet::NoteKey(n)));
+                         quillet::ReminderRecord::Make(
+                             dayTexts[n % days], QStringLiteral("12:00:00"), quillet::NoteKey(n)));
     }
     for (int i = 0; i < kDue; ++i, ++record) {
         const QDateTime due = first.addSecs(i * kApartSeconds);
@@ -62,17 +69,21 @@ void SeedStore(const Profile& profile, const QDateTime& first) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s QUILLET\n", argv[0]);
+    if (argc != 2 && argc != 4) {
+        std::fprintf(stderr, "usage: %s QUILLET [RECORDS DAYS]\n", argv[0]);
         return 2;
     }
+    const int records = argc == 4 ? std::atoi(argv[2]) : kNotes - kDue;
+    const int days = argc == 4 ? std::atoi(argv[3]) : 300;
     XWatch x;
     Profile profile;
     const QDateTime now = QDateTime::currentDateTime();
+    // A large store takes a few seconds more to write and to start on.
+    const int lead = kLeadSeconds + (records > 10000 ? 4 : 0);
     const QDateTime first =
         QDateTime(now.date(), QTime(now.time().hour(), now.time().minute(), now.time().second()))
-            .addSecs(kLeadSeconds);
-    SeedStore(profile, first);
+            .addSecs(lead);
+    SeedStore(profile, first, records, days);
     x.Drain();
     const pid_t pid = Spawn(argv[1], {}, profile.Environment({"LC_ALL=en_US.UTF-8"}));
     if (!x.NextMapped(10s)) {
@@ -82,7 +93,7 @@ int main(int argc, char** argv) {
     }
     std::vector<double> late;
     while (int(late.size()) < kDue) {
-        const auto mapped = x.NextMapped(std::chrono::seconds(kLeadSeconds + 2 * kApartSeconds));
+        const auto mapped = x.NextMapped(std::chrono::seconds(lead + 2 * kApartSeconds));
         if (!mapped) {
             std::fprintf(stderr, "reminder %zu did not show\n", late.size() + 1);
             Kill(pid);
@@ -104,8 +115,11 @@ int main(int argc, char** argv) {
     std::printf("\n");
     const double median = Median(late);
     const double worst = Max(late);
-    PrintFigure("reminder latency (10 reminders, 999 notes)",
-                Format("median %.1f ms, worst %.1f ms", median, worst),
+    const std::string figure =
+        argc == 4 ? Format("reminder latency (10 reminders, 999 notes, %.0f records on %.0f days)",
+                           records, days)
+                  : std::string("reminder latency (10 reminders, 999 notes)");
+    PrintFigure(figure, Format("median %.1f ms, worst %.1f ms", median, worst),
                 "<= 50 ms median, <= 150 ms worst", median <= 50 && worst <= 150);
     return 0;
 }

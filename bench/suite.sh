@@ -30,15 +30,16 @@ step() { # step "what" command...
 }
 
 step "start-up and memory" "$session" "$bin/bench_startup" "$quillet" "$bin/bench_bare_window" 21
-step "idle" "$session" bash "$here/idle_cpu.sh" "$quillet" 60
+step "idle" "$session" bash "$here/idle.sh" "$quillet" "$bin/bench_bare_window" 60
 step "reminder latency" "$session" "$bin/bench_reminder_latency" "$quillet"
+step "reminder latency, 100000 records" "$session" "$bin/bench_reminder_latency" "$quillet" 100000 20000
 step "password prompt" "$session" "$bin/bench_prompt_cpu" "$quillet"
 step "commands" "$bin/bench_commands"
 step "large stores" "$bin/bench_large_store"
 step "large stores without wiping freed memory (details)" "$bin/bench_large_store_nowipe" --details
 step "slide-in and wallpaper" env QUILLET_NO_TRAY=1 "$session" "$bin/bench_slidein"
 step "store (details)" "$bin/bench_store"
-step "reminder tick (details)" "$bin/bench_reminder_tick"
+step "reminder tick" "$bin/bench_reminder_tick"
 
 cpu=$(awk -F': ' '/^model name/{print $2; exit}' /proc/cpuinfo)
 echo

@@ -191,12 +191,12 @@ bool Main::BuildPanel(int n, const RemindedNotes* reminded) {
     return true;
 }
 
-bool Main::RepaintPanel(int n) {
+bool Main::RepaintPanel(int n, const RemindedNotes* reminded) {
     NotePanel* p = Panel(n);
     if (!p || n <= 0) {
         return false;
     }
-    painter_.Paint(*p, n, *services_.store);
+    painter_.Paint(*p, n, *services_.store, reminded);
     return true;
 }
 

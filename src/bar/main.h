@@ -45,7 +45,8 @@ public:
     // Destroys the last panel and shortens the strip by one step.
     void RemoveLastPanel();
     // Repaints note n's panel from the store in its current style.
-    bool RepaintPanel(int n);
+    // `reminded`, when the caller knows it, saves a pass over every record.
+    bool RepaintPanel(int n, const RemindedNotes* reminded = nullptr);
     // After content from outside was merged into the store: every panel as start-up would
     // build it from the store, the panels of notes still being written kept last, the stored
     // look applied, and CurrentNote and whatever holds a note number (notesRenumbered) moved

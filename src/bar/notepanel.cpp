@@ -124,6 +124,12 @@ RemindedNotes RemindedNotes::Scan(const SettingsStore& store) {
     return r;
 }
 
+void RemindedNotes::Add(int n) {
+    if (n >= 0 && size_t(n) < notes_.size()) {
+        notes_[size_t(n)] = true;
+    }
+}
+
 bool RemindedNotes::Contains(int n) const {
     return n >= 0 && size_t(n) < notes_.size() && notes_[size_t(n)];
 }
@@ -261,8 +267,9 @@ constexpr int kClockLeftTwips = 400;
 PanelPainter::PanelPainter(QImage clock, QImage key)
     : clock_(std::move(clock)), key_(std::move(key)) {}
 
-void PanelPainter::Paint(PictureBox& panel, int n, const SettingsStore& store) const {
-    Paint(panel, StyleFromStore(store, n), NoteColour(store, Option::NoteBack),
+void PanelPainter::Paint(PictureBox& panel, int n, const SettingsStore& store,
+                         const RemindedNotes* reminded) const {
+    Paint(panel, StyleFromStore(store, n, reminded), NoteColour(store, Option::NoteBack),
           NoteColour(store, Option::NoteText), store.ReadValue(kNotes, NoteKey(n)));
 }
 

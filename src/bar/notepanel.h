@@ -30,6 +30,8 @@ QString ShortCaption(const QString& text);
 class RemindedNotes final {
 public:
     static RemindedNotes Scan(const SettingsStore& store);
+    // For a reader that keeps count of the records itself.
+    void Add(int n);
     bool Contains(int n) const;
 
 private:
@@ -101,7 +103,8 @@ public:
     PanelPainter(QImage clock, QImage key);
 
     // Paints note n's panel from the store in its current style.
-    void Paint(PictureBox& panel, int n, const SettingsStore& store) const;
+    void Paint(PictureBox& panel, int n, const SettingsStore& store,
+               const RemindedNotes* reminded = nullptr) const;
     // Paints `style` with the given plain colours and caption text.
     void Paint(PictureBox& panel, PanelStyle style, const QColor& plainBack,
                const QColor& plainText, const QString& text) const;

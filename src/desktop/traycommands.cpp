@@ -17,16 +17,13 @@ void WriteVisible(Main& bar, bool visible) {
 
 TrayCommands::TrayCommands(Main& bar, TrayIcon& tray, QObject* parent)
     : QObject(parent), bar_(bar), tray_(tray) {
-    trayPoll.setObjectName(QStringLiteral("trayPoll"));
-    trayPoll.setInterval(kPollMs);
     trayWait.setObjectName(QStringLiteral("trayWait"));
     trayWait.setInterval(kWaitMs);
     trayWait.setSingleShot(true);
-    connect(&trayPoll, &QTimer::timeout, this, &TrayCommands::PollTray);
     connect(&trayWait, &QTimer::timeout, this, &TrayCommands::TrayWaitOver);
     connect(&tray_, &TrayIcon::pressed, this, &TrayCommands::Form_MouseMove);
-    PollTray();
-    trayPoll.start();
+    connect(&tray_, &TrayIcon::availabilityChanged, this, &TrayCommands::TrayChanged);
+    TrayChanged();
 }
 
 void TrayCommands::mnuHide_Click() {
@@ -36,7 +33,7 @@ void TrayCommands::mnuHide_Click() {
     const QIcon icon = bar_.windowIcon();
     WriteVisible(bar_, false);
     tray_.Add(icon, QString());
-    PollTray();
+    TrayChanged();
 }
 
 void TrayCommands::mnuShow_Click() {
@@ -55,7 +52,7 @@ void TrayCommands::Form_MouseMove(TrayIcon::Button button, QPoint global) {
     menu->popup(QPoint(global.x() - menu->sizeHint().width(), global.y()));
 }
 
-void TrayCommands::PollTray() {
+void TrayCommands::TrayChanged() {
     const bool available = tray_.IsAvailable();
     bar_.mnuHide->setEnabled(available);
     if (available) {

@@ -22,17 +22,16 @@ public:
     // Mouse activity on the icon: a right-button press opens the tray menu at the pointer.
     void Form_MouseMove(TrayIcon::Button button, QPoint global);
 
-    // Looks whether a notification area is there (nothing announces one) and acts on it.
-    void PollTray();
+    // A notification area came or went (or the bar was just hidden): "Hide me" is offered only
+    // where there is one, and a bar hidden without one starts waiting for it.
+    void TrayChanged();
     // The wait for a notification area is over.
     void TrayWaitOver();
     // Hidden by "Hide me" (or a start stored as hidden) and not brought back since.
     bool IsHidden() const { return hidden_; }
 
-    // How often the notification area is looked for, and how long a hidden bar waits for one.
-    static constexpr int kPollMs = 1000;
+    // How long a hidden bar waits for a notification area.
     static constexpr int kWaitMs = 5000;
-    QTimer trayPoll;
     QTimer trayWait;
 
 private:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "reminders/recorddates.h"
 #include "shared/services.h"
 
 #include <QDateTime>
@@ -8,7 +9,9 @@
 #include <QString>
 
 #include <functional>
+#include <limits>
 #include <optional>
+#include <vector>
 
 namespace quillet {
 
@@ -18,9 +21,11 @@ class Main;
 // moment has come, in a window of its own above all others. Expired and unreadable records are
 // removed unseen; when only the placeholder record is left the timer switches itself off.
 //
-// Every decision is made to the second, so between seconds the timer sleeps until just past the
-// next one instead of waking every 10 ms: a window still opens within milliseconds of its second,
-// and a waiting bar costs next to nothing.
+// The records are read once for every change of "Times", not at every tick, and the timer sleeps
+// until the next moment at which something happens to one of them: a reminder's second, or the
+// end of the day of one that can only expire. A waiting bar thus costs nothing however many
+// records there are. A change of the store, a wall clock that was set and a machine that woke up
+// make it plan again.
 class ReminderTimer final : public QObject {
     Q_OBJECT
 public:
@@ -38,33 +43,78 @@ public:
     // How soon a pass that removed records looks again, at the record moved into a place it
     // had already passed.
     static constexpr int kLookAgainMs = 10;
+    // The longest sleep: a change of time zone moves the wall clock and nothing announces it.
+    static constexpr int kLongestSleepMs = 3600 * 1000;
 
 private:
-    // The moment of a pass, to the second, and today's date as the editor writes it.
-    struct Moment {
-        QDateTime second;
-        QString todayText;
+    // What is known of record k (entries_[k - 1]) since its text was last read.
+    struct Entry {
+        enum class Kind : quint8 { Dated, Unsure, Unreadable };
+        QString text;
+        QDate date;
+        int timeMs = -1; // into its day; -1 when the time cannot be read
+        Kind kind = Kind::Unreadable;
+        // Due while its note had no text: waits for the note or the end of its day.
+        bool held = false;
+        // False for a place the store has not been read for yet.
+        bool known = false;
     };
-    // What a record says at that moment: gone by, still to come, or due.
+    // How far the entries are from the store.
+    enum class Plan { Ready, Reading, Empty };
+    // What a tick did: the next one comes at the next moment, soon, or at once.
+    enum class Outcome { Slept, Removed, Reading };
+    // What a record says at a moment: gone by, still to come, or due.
     enum class Verdict { Expired, Waiting, Due };
+    struct Now {
+        qint64 key;
+        QDate today;
+        int ms;
+    };
 
-    // True when it removed a record.
-    bool Pass();
-    Verdict Examine(const QString& record, const Moment& now);
-    // A record's date and time texts as the date rules read them. The same texts come back
-    // every second, and reading them is most of what a pass costs, so each is read once: what
-    // a text means never changes, so nothing of the store is kept. Emptied when they grow.
-    std::optional<QDate> DateOf(const QString& text);
-    std::optional<QTime> TimeOf(const QString& text);
-    bool Fire(int k, const QString& record);
-    void ArmNextTick(bool soon);
+    void StoreChanged();
+    void ClockJumped();
+    void WakeSoon();
+    // Brings the entries up to the store. Reading every record takes a large store tens of
+    // milliseconds, so that is done a slice at a time, between which the bar goes on working.
+    Plan Sync();
+    bool ReadSlice(size_t last);
+    void Resize(size_t last);
+    void Take(size_t k, const QString& text);
+    void Count(const Entry& entry, int by);
+    Entry Read(const QString& text);
+    std::optional<int> TimeOf(QStringView text);
+    static qint64 EventOf(const Entry& entry);
+    static Verdict Examine(const Entry& entry, const Now& now);
+    Now NowKey() const;
+    Outcome Pass();
+    bool Remove(int k);
+    bool Fire(int k);
+    void Hold(int k);
+    void ArmNextTick(Outcome outcome);
+    bool InStep() const;
 
     Main& main_;
     Services services_;
     ShowReminder show_;
+    RecordDates dates_;
+    QHash<QString, std::optional<int>> timesRead_;
     bool ticking_ = false;
-    QHash<QString, std::optional<QDate>> datesRead_;
-    QHash<QString, std::optional<QTime>> timesRead_;
+    bool ownWrite_ = false;
+    // The entries may no longer be the store's: read them again before the next look.
+    bool stale_ = true;
+    std::vector<Entry> entries_;
+    // entries_' next moments, side by side so that finding the earliest reads little memory.
+    std::vector<qint64> events_;
+    // How many records name each note, for the style of a panel whose reminder fired.
+    std::vector<int> perNote_ = std::vector<int>(1000, 0);
+    // The next record a reading of all of them looks at; 0 while none is under way.
+    size_t readingFrom_ = 0;
+    quint64 readingSince_ = 0;
+    quint64 seenTimes_ = 0;
+    quint64 seenNotes_ = 0;
+    int held_ = 0;
+    static constexpr qint64 kNever = std::numeric_limits<qint64>::max();
+    static constexpr qint64 kAtOnce = std::numeric_limits<qint64>::min();
 };
 
 } // namespace quillet

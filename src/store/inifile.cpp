@@ -399,7 +399,7 @@ QByteArray IniFile::ValueBytes(QStringView value) {
     return out;
 }
 
-QByteArray IniFile::Serialize(const IniData& data) {
+QByteArray IniFile::Serialize(const IniData& data, IniKeyOrder* order) {
     QList<const QString*> names;
     names.reserve(data.size());
     for (auto s = data.cbegin(); s != data.cend(); ++s) {
@@ -419,11 +419,39 @@ QByteArray IniFile::Serialize(const IniData& data) {
         // "[name]\n", each "key=value\n", and a blank line.
         bound += Bound(*name) + 3 + 1;
         for (auto k = section.cbegin(); k != section.cend(); ++k) {
-            block.keys.append(&k.key());
             bound += Bound(k.key()) + 1 + Bound(k.value()) + 1;
             units += k.key().size() + k.value().size();
         }
-        std::sort(block.keys.begin(), block.keys.end(), ByText);
+        // Sorting a large section is most of what laying it out costs, and the minute count
+        // writes the same keys over and over: a writer keeps the order it found while the keys
+        // stay the same.
+        const auto known = order ? order->constFind(*name) : IniKeyOrder::const_iterator();
+        bool reused = order && known != order->cend() && known->size() == section.size();
+        if (reused) {
+            // Only an order of exactly these keys: the buffer is sized for them.
+            for (const QString& key : *known) {
+                if (!section.contains(key)) {
+                    reused = false;
+                    block.keys.clear();
+                    break;
+                }
+                block.keys.append(&key);
+            }
+        }
+        if (!reused) {
+            for (auto k = section.cbegin(); k != section.cend(); ++k) {
+                block.keys.append(&k.key());
+            }
+            std::sort(block.keys.begin(), block.keys.end(), ByText);
+            if (order) {
+                QStringList sorted;
+                sorted.reserve(block.keys.size());
+                for (const QString* key : block.keys) {
+                    sorted.append(*key);
+                }
+                order->insert(*name, sorted);
+            }
+        }
         blocks.append(std::move(block));
     }
     QByteArray out(bound, Qt::Uninitialized);

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -11,6 +12,11 @@ namespace quillet {
 // written sorted, which keeps it stable between commits for hand inspection and diffs.
 using IniSection = QHash<QString, QString>;
 using IniData = QHash<QString, IniSection>;
+
+// The keys of each section in the order the file lists them, kept by a writer of the same data
+// over and over: sorting a large section is most of what writing it costs, and the minute count
+// rewrites the file every minute while its keys stay the same.
+using IniKeyOrder = QHash<QString, QStringList>;
 
 struct IniParseError {
     int line = 0;
@@ -41,7 +47,10 @@ public:
     static IniData ToData(const IniEntries& entries);
     // Sections and keys in the order Serialize writes them.
     static IniEntries ToEntries(const IniData& data);
-    static QByteArray Serialize(const IniData& data);
+    // With `order`, each section's keys are taken from it when it holds them all, and put
+    // there when it holds none; the writer mends or removes a section's entry when keys come
+    // or go.
+    static QByteArray Serialize(const IniData& data, IniKeyOrder* order = nullptr);
     static QString EncodeValue(const QString& value);
     // A value as a line holds it after "key=", as UTF-8: quoted with escapes when it must be.
     static QByteArray ValueBytes(QStringView value);

@@ -19,7 +19,26 @@ QString NoteKey(int n) {
     if (n >= 0 && n <= kMaxNotes) {
         return keys[n];
     }
+    // Record keys beyond the note numbers need no padding; a large "Times" reads them all.
+    if (n > kMaxNotes) {
+        return QString::number(n);
+    }
     return QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0'));
+}
+
+std::optional<int> NoteNumber(QStringView key) {
+    // Nine digits stay within an int; no store holds that many records.
+    if (key.size() < 3 || key.size() > 9 || (key.size() > 3 && key[0] == u'0')) {
+        return std::nullopt;
+    }
+    int n = 0;
+    for (const QChar c : key) {
+        if (c < u'0' || c > u'9') {
+            return std::nullopt;
+        }
+        n = n * 10 + (c.unicode() - u'0');
+    }
+    return n;
 }
 
 QString ReminderRecord::Make(const QString& date, const QString& hhmmss, const QString& noteKey) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 
 #include <optional>
 
@@ -17,6 +18,8 @@ inline constexpr int kMaxNotes = 999;
 
 // The key of note n: at least three digits, zero padded ("007"); "000" names the placeholder.
 QString NoteKey(int n);
+// The number whose NoteKey is `key`; nothing for any other text ("7", "0007", "abc").
+std::optional<int> NoteNumber(QStringView key);
 
 // A reminder record is "<date> <hh:mm:ss>, <note key>". Its pieces are taken by position, the
 // way every reader has always done it, so hand-made records behave the same everywhere.

@@ -26,6 +26,7 @@ enum class Option {
     Visible,       // "Visible": the bar was on screen rather than hidden in the tray
     Autorun,       // "Run": the program starts when the user logs on
     AutorunBefore, // "RunStr": the autorun entry's command before autorun changed it
+    DateLocale,    // "DateLocale": the locale whose short date form the records in "Times" use
     SyncFolder,    // "SyncFolder": the folder this machine syncs its notes through; none: no sync
 };
 
@@ -48,7 +49,7 @@ struct OptionSpec {
 };
 
 // The one table of options: key, kind and default of each, in the order of Option.
-inline constexpr std::array<OptionSpec, 14> kOptionTable{{
+inline constexpr std::array<OptionSpec, 15> kOptionTable{{
     {Option::StartCount, "SCount", OptionKind::Number, 0},
     {Option::FirstUse, "Datum", OptionKind::Text, std::nullopt},
     {Option::MinutesUsed, "Timer", OptionKind::Number, 0},
@@ -62,6 +63,7 @@ inline constexpr std::array<OptionSpec, 14> kOptionTable{{
     {Option::Visible, "Visible", OptionKind::TrueFalse, std::nullopt},
     {Option::Autorun, "Run", OptionKind::Number, std::nullopt},
     {Option::AutorunBefore, "RunStr", OptionKind::Text, std::nullopt},
+    {Option::DateLocale, "DateLocale", OptionKind::Text, std::nullopt},
     {Option::SyncFolder, "SyncFolder", OptionKind::Text, std::nullopt},
 }};
 

@@ -85,8 +85,8 @@ void SettingsStore::Load() {
         return;
     }
     disk_ = read.identity;
-    base_ = IniFile::ToData(*entries);
-    IniData stored = base_;
+    base_ = read.bytes;
+    IniData stored = IniFile::ToData(*entries);
     const bool replayed = TakeJournal(stored);
     QStringList repairs;
     const StoreContent content =
@@ -94,6 +94,7 @@ void SettingsStore::Load() {
     committed_ = stored;
     if (repairs.isEmpty()) {
         data_ = std::move(stored);
+        Reloaded();
         return;
     }
     // A note list with gaps hides notes and lets New write over one; a value stored twice would
@@ -101,6 +102,7 @@ void SettingsStore::Load() {
     // file as it was is kept: the next start finds a file as the program writes it.
     repairs_ = repairs;
     data_ = Assemble(content);
+    Reloaded();
     uncopied_ = read.bytes;
     KeepRepairCopy();
     wholeNeeded_ = true;
@@ -228,9 +230,12 @@ void SettingsStore::WriteValue(const QString& section, const QString& key, const
     if (v != s.cend() && *v == value) {
         return;
     }
+    if (v == s.cend()) {
+        KeyCame(section, key);
+    }
     s.insert(key, value);
     MarkDirty();
-    emit changed();
+    Touched(section, key);
 }
 
 bool SettingsStore::HasKey(const QString& section, const QString& key) const {
@@ -256,19 +261,85 @@ bool SettingsStore::DeleteKey(const QString& section, const QString& key) {
     if (s == data_.end() || s->remove(key) == 0) {
         return false;
     }
+    KeyWent(section, key);
     if (s->isEmpty()) {
         data_.erase(s);
     }
     MarkDirty();
-    emit changed();
+    Touched(section, key);
     return true;
 }
 
 void SettingsStore::DeleteSection(const QString& section) {
     if (data_.remove(section) > 0) {
+        keyOrder_.remove(section);
         MarkDirty();
-        emit changed();
+        Touched(section, QString());
     }
+}
+
+// The remembered order is mended in place: thrown away, a large section's list would cost
+// more to free than the change it follows, and a sort at the next commit.
+void SettingsStore::KeyCame(const QString& section, const QString& key) {
+    const auto order = keyOrder_.find(section);
+    if (order != keyOrder_.end()) {
+        order->insert(std::lower_bound(order->begin(), order->end(), key), key);
+    }
+}
+
+void SettingsStore::KeyWent(const QString& section, const QString& key) {
+    const auto order = keyOrder_.find(section);
+    if (order == keyOrder_.end()) {
+        return;
+    }
+    const auto at = std::lower_bound(order->begin(), order->end(), key);
+    if (at != order->end() && *at == key) {
+        order->erase(at);
+    } else {
+        keyOrder_.erase(order);
+    }
+}
+
+quint64 SettingsStore::Revision(const QString& section) const {
+    const auto j = journals_.constFind(section);
+    return std::max(j == journals_.cend() ? 0 : j->revision, reloaded_);
+}
+
+std::optional<QStringList> SettingsStore::ChangedSince(const QString& section,
+                                                       quint64 since) const {
+    const auto j = journals_.constFind(section);
+    if (j == journals_.cend()) {
+        return since < reloaded_ ? std::nullopt : std::optional<QStringList>(QStringList());
+    }
+    if (since < std::max(j->completeSince, reloaded_)) {
+        return std::nullopt;
+    }
+    const auto from = std::upper_bound(j->stamps.cbegin(), j->stamps.cend(), since);
+    return j->keys.mid(from - j->stamps.cbegin());
+}
+
+void SettingsStore::Touched(const QString& section, const QString& key) {
+    // Enough for any one command on a bar of 999 notes; a reader further behind reads anew.
+    constexpr qsizetype kJournalLength = 4096;
+    Journal& j = journals_[section];
+    j.revision = ++stamp_;
+    if (key.isNull() || j.keys.size() >= kJournalLength) {
+        j.keys.clear();
+        j.stamps.clear();
+        j.completeSince = key.isNull() ? stamp_ : stamp_ - 1;
+    }
+    if (!key.isNull()) {
+        j.keys.append(key);
+        j.stamps.append(stamp_);
+    }
+    emit changed();
+}
+
+void SettingsStore::Reloaded() {
+    keyOrder_.clear();
+    reloaded_ = ++stamp_;
+    journals_.clear();
+    emit changed();
 }
 
 void SettingsStore::MarkDirty() {
@@ -380,7 +451,7 @@ bool SettingsStore::WriteChanges(QString* reason, bool* wrote) {
 }
 
 bool SettingsStore::WriteWhole(QString* reason, bool* wrote) {
-    const QByteArray bytes = IniFile::Serialize(data_);
+    const QByteArray bytes = IniFile::Serialize(data_, &keyOrder_);
     const QByteArray hash = storefile::Hash(bytes);
     QString ignored;
     if (journal_.HasChanges()) {
@@ -392,9 +463,10 @@ bool SettingsStore::WriteWhole(QString* reason, bool* wrote) {
     if (!storefile::Replace(folder_, name_, bytes, &written, reason, hash)) {
         return false;
     }
-    base_ = data_;
+    base_ = bytes;
     committed_ = data_;
     disk_ = written;
+    echo_ = true;
     wholeNeeded_ = false;
     *wrote = true;
     if (journalBlocked_) {
@@ -460,6 +532,7 @@ bool SettingsStore::CheckDisk() {
 }
 
 bool SettingsStore::LookAtDisk(Look look) {
+    echo_ = false;
     if (!FolderProblem().isEmpty() || asidePending_) {
         return false;
     }
@@ -542,11 +615,11 @@ void SettingsStore::TakeIn(const IniEntries& entries, const QByteArray& bytes,
             copy = dir_ + u'/' + *kept;
         }
     }
-    const StoreContent base = Dissect(base_);
-    base_ = IniFile::ToData(entries);
+    const StoreContent base = Dissect(BaseData());
+    base_ = bytes;
     disk_ = identity;
     const NoteRenumbering map = ApplyMerge(theirs, base);
-    if (data_ != base_) {
+    if (data_ != IniFile::ToData(entries)) {
         // The journal's base is gone: the merge is written whole, and the journal starts again.
         wholeNeeded_ = true;
         MarkDirty();
@@ -560,11 +633,16 @@ void SettingsStore::TakeIn(const IniEntries& entries, const QByteArray& bytes,
             journal_.Remove(folder_, journalName_);
         }
     }
-    emit changed();
+    Reloaded();
     emit merged(map);
     if (!repairs.isEmpty()) {
         emit repaired(copy, repairs);
     }
+}
+
+IniData SettingsStore::BaseData() const {
+    // Parsed before it became the base: it parses again.
+    return IniFile::ToData(IniFile::ParseEntries(base_).value_or(IniEntries()));
 }
 
 NoteRenumbering SettingsStore::ApplyMerge(const StoreContent& theirs, const StoreContent& base) {
@@ -596,19 +674,34 @@ void SettingsStore::MergeContent(const StoreContent& theirs, const StoreContent&
         return;
     }
     MarkDirty();
-    emit changed();
+    Reloaded();
     emit merged(map);
 }
 
 void SettingsStore::StartWatching(int settleMs) {
     if (!watcher_) {
         watcher_ = new QFileSystemWatcher(this);
-        connect(watcher_, &QFileSystemWatcher::fileChanged, this, [this] { settle_.start(); });
-        connect(watcher_, &QFileSystemWatcher::directoryChanged, this, [this] { settle_.start(); });
+        connect(watcher_, &QFileSystemWatcher::fileChanged, this, &SettingsStore::Stirred);
+        connect(watcher_, &QFileSystemWatcher::directoryChanged, this, &SettingsStore::Stirred);
         connect(&settle_, &QTimer::timeout, this, &SettingsStore::Settled);
     }
     settle_.setInterval(settleMs);
     Rewatch();
+}
+
+void SettingsStore::Stirred() {
+    // The watch hears the store's own commits too. A file that is still the one last read or
+    // written needs no look: waking the bar a moment later for it would cost a wakeup per
+    // commit, one a minute while the bar is idle. Only a file last read within its file
+    // system's time stamp resolution is looked at, as a same-sized write in place would not
+    // show, unless it is the echo of our own write (the next commit looks at it anyway).
+    if (FolderProblem().isEmpty() && folder_.IsOpen() && !asidePending_) {
+        const auto st = storefile::Stat(folder_, name_);
+        if (st && disk_.SameEntry(*st) && (echo_ || !disk_.TooRecent(*st))) {
+            return;
+        }
+    }
+    settle_.start();
 }
 
 void SettingsStore::Settled() {

@@ -7,6 +7,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -53,6 +54,17 @@ public:
     std::optional<int> CountKeys(const QString& section) const;
     // The keys of a section, in no particular order.
     QStringList Keys(const QString& section) const;
+    // Calls visit(key, value) for every key of the section, in no particular order: for a
+    // reader of a large section that would otherwise look each key up by name.
+    template <typename Visit> void ForEachValue(const QString& section, Visit&& visit) const {
+        const auto s = data_.constFind(section);
+        if (s == data_.cend()) {
+            return;
+        }
+        for (auto it = s->cbegin(); it != s->cend(); ++it) {
+            visit(it.key(), it.value());
+        }
+    }
     // False when the key did not exist.
     bool DeleteKey(const QString& section, const QString& key);
     void DeleteSection(const QString& section);
@@ -93,6 +105,14 @@ public:
     // to be made private); empty when it is usable. A refused folder is never read or written.
     QString FolderProblem() const { return folder_.Refusal(); }
 
+    // A number that grows whenever a value of `section` changes, or content is read anew from
+    // the file: a reader that keeps what it worked out from a section knows when to look again.
+    quint64 Revision(const QString& section) const;
+    // The keys of `section` written or deleted since its revision was `since`, so that such a
+    // reader looks again at those alone. Nothing when the store no longer knows: the whole
+    // section was deleted, content read anew, or more keys changed than it remembers.
+    std::optional<QStringList> ChangedSince(const QString& section, quint64 since) const;
+
     // Set when the file on disk could not be read at load: it was moved aside to this path and
     // the store started empty. While it cannot be moved (a read-only folder) this is the file's
     // own path: it is left where it is, nothing is written over it, and the move is tried again
@@ -122,12 +142,16 @@ public:
     // Looks at the file now, as a commit does: when another writer changed it, its content is
     // merged in. True when it was.
     bool CheckDisk();
+    // A change heard by the watch that will be looked at once it has settled.
+    bool IsLookPending() const { return settle_.isActive(); }
 
     // The one way content from outside the program enters it. See the comment at its definition.
     void MergeContent(const StoreContent& theirs, const StoreContent& base);
 
 signals:
-    // The stored values changed: a write, a delete, or content read back from the disk.
+    // The stored values changed: a write, a delete, or content read back from the disk. Emitted
+    // at once, for every change, so receivers keep their work small and look at Revision() to
+    // see which section it was.
     void changed();
     // Content from outside was merged in: everything that shows notes is to be built again from
     // the store, and whatever holds a note number follows `map`.
@@ -150,16 +174,24 @@ private:
     bool CanAppend() const;
     bool WriteChanges(QString* reason, bool* wrote);
     bool WriteWhole(QString* reason, bool* wrote);
+    // `key` null: the whole section.
+    void Touched(const QString& section, const QString& key);
+    // data_ was replaced: what any reader worked out from it is old.
+    void Reloaded();
+    void KeyCame(const QString& section, const QString& key);
+    void KeyWent(const QString& section, const QString& key);
     bool OpenFolder(bool create, QString* reason);
     bool MoveAside(QString* reason);
     bool LookAtDisk(Look look);
     void TakeIn(const IniEntries& entries, const QByteArray& bytes,
                 const storefile::Identity& identity);
     void SetOutsideFileAside(const QString& why);
+    IniData BaseData() const;
     NoteRenumbering ApplyMerge(const StoreContent& theirs, const StoreContent& base);
     void KeepDailyCopy();
     bool KeepRepairCopy();
     void Rewatch();
+    void Stirred();
     void Settled();
 
     QString path_;
@@ -167,8 +199,10 @@ private:
     QString name_;
     storefile::Folder folder_;
     IniData data_;
-    // What the file held when it was last read or written, and how to know it again.
-    IniData base_;
+    // What the file held when it was last read or written, and how to know it again. Kept as
+    // the file's bytes, not as values sharing data_'s: the first write after every commit would
+    // then copy the whole section it writes to (100,000 reminder records take 17 ms).
+    QByteArray base_;
     // What the file and the journal hold together: the last commit.
     IniData committed_;
     QString journalName_;
@@ -202,6 +236,19 @@ private:
     QTimer settle_;
     quint64 watchedInode_ = 0;
     int unreadableLooks_ = 0;
+    // The file is the one the last commit wrote, and the watch may yet hear of that write.
+    bool echo_ = false;
+    // What changed in a section lately, for ChangedSince.
+    struct Journal {
+        quint64 revision = 0;
+        quint64 completeSince = 0; // every key changed after this is listed
+        QList<QString> keys;
+        QList<quint64> stamps;
+    };
+    QHash<QString, Journal> journals_;
+    IniKeyOrder keyOrder_;
+    quint64 stamp_ = 0;
+    quint64 reloaded_ = 0;
 };
 
 } // namespace quillet

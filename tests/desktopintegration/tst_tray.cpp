@@ -103,13 +103,13 @@ private slots:
         QVERIFY(r.bar().isVisible());
         QCOMPARE(r.Option("Visible"), QStringLiteral("True"));
 
-        r.tray.available = true;
-        r.desktop->tray().PollTray();
+        // Learnt when the desktop reports it; nothing looks in the meantime.
+        QVERIFY(!r.desktop->tray().trayWait.isActive());
+        r.tray.SetAvailable(true);
         QVERIFY(r.bar().mnuHide->isEnabled());
-        r.tray.available = false;
-        r.desktop->tray().PollTray();
+        r.tray.SetAvailable(false);
         QVERIFY(!r.bar().mnuHide->isEnabled());
-        QVERIFY(r.desktop->tray().trayPoll.isActive());
+        QVERIFY(!r.desktop->tray().trayWait.isActive());
     }
 
     void aHiddenStartWithoutANotificationAreaComesBackOnScreen() {
@@ -129,8 +129,7 @@ private slots:
         DesktopRig r(false);
         StoreOneNote(r, QStringLiteral("False"));
         r.Load();
-        r.tray.available = true;
-        r.desktop->tray().PollTray();
+        r.tray.SetAvailable(true);
         QVERIFY(!r.desktop->tray().trayWait.isActive());
         QVERIFY(r.bar().mnuHide->isEnabled());
         r.desktop->tray().TrayWaitOver();
@@ -141,8 +140,7 @@ private slots:
         DesktopRig r;
         StoreOneNote(r, QStringLiteral("False"));
         r.Load();
-        r.tray.available = false;
-        r.desktop->tray().PollTray();
+        r.tray.SetAvailable(false);
         QVERIFY(r.desktop->tray().trayWait.isActive());
         r.desktop->tray().TrayWaitOver();
         QVERIFY(r.bar().isVisible());

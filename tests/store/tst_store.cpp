@@ -166,6 +166,126 @@ private slots:
         QCOMPARE(st.st_mode & 0777, 0700u);
     }
 
+    // Every change is announced at once, and only the changed section's revision moves, so a
+    // reader of "Times" is not sent back to work by the minute counter in "Options".
+    void changesAreAnnouncedPerSection_data() {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("announced");
+        QTest::newRow("new value") << "write Times 003" << true;
+        QTest::newRow("other value") << "write Times 001" << true;
+        QTest::newRow("same value again") << "write Times 002" << false;
+        QTest::newRow("delete") << "delete Times 002" << true;
+        QTest::newRow("delete a missing key") << "delete Times 009" << false;
+        QTest::newRow("whole section") << "section Times" << true;
+        QTest::newRow("missing section") << "section Nothing" << false;
+    }
+    void changesAreAnnouncedPerSection() {
+        QFETCH(QString, change);
+        QFETCH(bool, announced);
+        SettingsStore s(Path());
+        s.WriteValue(kTimes, NoteKey(1), QStringLiteral("one"));
+        s.WriteValue(kTimes, NoteKey(2), QStringLiteral("two"));
+        s.WriteValue(kOptions, QStringLiteral("Timer"), QStringLiteral("5"));
+        const quint64 times = s.Revision(kTimes);
+        const quint64 options = s.Revision(kOptions);
+        QSignalSpy spy(&s, &SettingsStore::changed);
+        const QStringList words = change.split(u' ');
+        if (words[0] == u"write") {
+            s.WriteValue(words[1], words[2], words[2] == u"002" ? QStringLiteral("two") : "new");
+        } else if (words[0] == u"delete") {
+            s.DeleteKey(words[1], words[2]);
+        } else {
+            s.DeleteSection(words[1]);
+        }
+        QCOMPARE(spy.size(), announced ? 1 : 0);
+        QCOMPARE(s.Revision(kTimes) != times, announced);
+        QCOMPARE(s.Revision(kOptions), options);
+        // The reader of "Times" learns which key to look at again; after a whole section went
+        // it has to look at all of it.
+        const std::optional<QStringList> keys = s.ChangedSince(kTimes, times);
+        if (words[0] == u"section") {
+            QCOMPARE(keys.has_value(), !announced);
+        } else {
+            QCOMPARE(keys,
+                     std::optional<QStringList>(announced ? QStringList{words[2]} : QStringList{}));
+        }
+        QCOMPARE(s.ChangedSince(kOptions, options), std::optional<QStringList>(QStringList{}));
+    }
+
+    void aReaderFarBehindIsToldToReadAnew() {
+        SettingsStore s(Path());
+        s.WriteValue(kTimes, NoteKey(1), QStringLiteral("one"));
+        const quint64 since = s.Revision(kTimes);
+        for (int i = 0; i < 3; ++i) {
+            s.WriteValue(kTimes, NoteKey(2), QString::number(i));
+        }
+        QCOMPARE(s.ChangedSince(kTimes, since), std::optional<QStringList>(QStringList(3, "002")));
+        for (int i = 0; i < 5000; ++i) {
+            s.WriteValue(kTimes, NoteKey(3), QString::number(i));
+        }
+        QCOMPARE(s.ChangedSince(kTimes, since), std::nullopt);
+        const quint64 lately = s.Revision(kTimes);
+        s.WriteValue(kTimes, NoteKey(4), QStringLiteral("four"));
+        QCOMPARE(s.ChangedSince(kTimes, lately), std::optional<QStringList>(QStringList{"004"}));
+    }
+
+    // A reader that has seen nothing yet starts from revision 0: a store read from its file is
+    // news to it in every section.
+    void aStoreReadFromTheFileIsNewsToEveryReader() {
+        {
+            SettingsStore s(Path());
+            s.WriteValue(kTimes, NoteKey(1), QStringLiteral("one"));
+            s.Commit();
+        }
+        SettingsStore again(Path());
+        QVERIFY(again.Revision(kTimes) > 0);
+        QVERIFY(again.Revision(QStringLiteral("Nothing")) > 0);
+    }
+
+    // The order of keys is remembered between commits; whatever a command did to the keys,
+    // the file is what writing the data afresh gives.
+    void theFileIsAlwaysTheDataWrittenAfresh_data() {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("a value") << "value";
+        QTest::newRow("a new key") << "add";
+        QTest::newRow("a key gone") << "delete";
+        QTest::newRow("one key swapped for another") << "swap";
+        QTest::newRow("the section anew") << "section";
+    }
+    void theFileIsAlwaysTheDataWrittenAfresh() {
+        QFETCH(QString, change);
+        SettingsStore s(Path());
+        for (int k = 0; k <= 1200; ++k) {
+            s.WriteValue(kTimes, NoteKey(k), QStringLiteral("record %1").arg(k));
+        }
+        s.WriteValue(kOptions, QStringLiteral("Timer"), QStringLiteral("1"));
+        QVERIFY(s.Commit());
+        if (change == u"value") {
+            s.WriteValue(kTimes, NoteKey(7), QStringLiteral("changed"));
+        } else if (change == u"add") {
+            s.WriteValue(kTimes, QStringLiteral("1000x"), QStringLiteral("new"));
+        } else if (change == u"delete") {
+            s.DeleteKey(kTimes, NoteKey(1100));
+        } else if (change == u"swap") {
+            s.DeleteKey(kTimes, NoteKey(1200));
+            s.WriteValue(kTimes, NoteKey(1201), QStringLiteral("in its place"));
+        } else {
+            s.DeleteSection(kTimes);
+            s.WriteValue(kTimes, NoteKey(0), QString());
+        }
+        s.WriteValue(kOptions, QStringLiteral("Timer"), QStringLiteral("2"));
+        QVERIFY(s.Commit());
+        QFile file(Path());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray written = file.readAll();
+        const std::optional<IniData> data = IniFile::Parse(written);
+        QVERIFY(data);
+        QCOMPARE(written, IniFile::Serialize(*data));
+        // The file itself, not a store loaded from it: a load repairs records naming no note.
+        QCOMPARE(std::optional<int>(int(data->value(kTimes).size())), s.CountKeys(kTimes));
+        QCOMPARE(data->value(kTimes).value(NoteKey(1201)), s.ReadValue(kTimes, NoteKey(1201)));
+    }
+
     // All the writes of one command reach the disk in one commit, when control returns to the
     // event loop; a read right after a write sees it before that.
     void writesOfOneCommandCommitTogether() {

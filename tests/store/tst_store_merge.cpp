@@ -7,6 +7,7 @@
 #include "store/storecontent.h"
 
 #include <QFile>
+#include <QFileSystemWatcher>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -146,6 +147,7 @@ private slots:
     void aFileGoneMeanwhileIsWrittenAgain();
     void anUnreadableOutsideFileIsKeptAside();
     void theWatchNoticesEveryKindOfWrite();
+    void theStoresOwnCommitsNeedNoLook();
 };
 
 void TestStoreMerge::notesMergeSoNeitherSideLosesOne_data() {
@@ -533,6 +535,35 @@ void TestStoreMerge::theWatchNoticesEveryKindOfWrite() {
     WriteAll(Path(), "[Notes]\n001=made again\n");
     QTRY_COMPARE_WITH_TIMEOUT(merged.size(), seen + 1, 10000);
     QCOMPARE(s.ReadValue(kNotes, NoteKey(1)), QStringLiteral("made again"));
+}
+
+// The watch hears the store's own commits as well; looking at the file for them would wake an
+// idle bar after every commit (the minute's count makes one a minute). Another writer right
+// after such a commit is still looked at.
+void TestStoreMerge::theStoresOwnCommitsNeedNoLook() {
+    SettingsStore s(Path());
+    s.WriteValue(kNotes, NoteKey(1), QStringLiteral("first"));
+    QVERIFY(s.Commit());
+    // Long enough that a look, once asked for, is still waiting when the test asks.
+    s.StartWatching(60000);
+    QSignalSpy merged(&s, &SettingsStore::merged);
+    // A witness on the same folder: once it has heard of a write, so has the store's watch.
+    QFileSystemWatcher witness({QFileInfo(Path()).absolutePath()});
+    QSignalSpy heard(&witness, &QFileSystemWatcher::directoryChanged);
+    for (int commit = 1; commit <= 3; ++commit) {
+        const qsizetype before = heard.size();
+        s.WriteValue(kNotes, NoteKey(1), QStringLiteral("mine %1").arg(commit));
+        QVERIFY(s.Commit());
+        QTRY_VERIFY_WITH_TIMEOUT(heard.size() > before, 10000);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        QVERIFY(!s.IsLookPending());
+    }
+    WriteAsAnother(Path(), "[Notes]\n001=theirs\n", Writer::Rename);
+    QTRY_VERIFY_WITH_TIMEOUT(s.IsLookPending(), 10000);
+    QVERIFY(s.CheckDisk());
+    QCOMPARE(merged.size(), 1);
+    QCOMPARE(s.ReadValue(kNotes, NoteKey(1)), QStringLiteral("theirs"));
 }
 
 QTEST_GUILESS_MAIN(TestStoreMerge)

@@ -13,6 +13,11 @@ public:
     bool IsAdded() const override { return adds > 0; }
     // What a mouse button on the icon would report.
     void Press(Button button, QPoint global) { emit pressed(button, global); }
+    // A notification area coming or going, as the desktop reports it.
+    void SetAvailable(bool now) {
+        available = now;
+        emit availabilityChanged(now);
+    }
 
     bool available = true;
     int adds = 0;

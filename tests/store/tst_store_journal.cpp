@@ -168,6 +168,21 @@ private slots:
         }
     }
 
+    // A writer's remembered key order is used only while it names exactly the section's keys: one
+    // left behind by a change it was not told of gives way to the sorted keys.
+    void aRememberedKeyOrderHoldsOnlyForTheSameKeys() {
+        IniData data;
+        data[kNotes][QStringLiteral("001")] = QStringLiteral("one");
+        data[kNotes][QStringLiteral("002")] = QStringLiteral("two");
+        const QByteArray sorted = IniFile::Serialize(data);
+        IniKeyOrder order;
+        QCOMPARE(IniFile::Serialize(data, &order), sorted);
+        QCOMPARE(order.value(kNotes), QStringList({QStringLiteral("001"), QStringLiteral("002")}));
+        data[kNotes].remove(QStringLiteral("002"));
+        data[kNotes][QStringLiteral("003")] = QStringLiteral("three");
+        QCOMPARE(IniFile::Serialize(data, &order), IniFile::Serialize(data));
+    }
+
     void serialisedFileIsLaidOutForPeople_data() {
         QTest::addColumn<QString>("value");
         QTest::addColumn<QByteArray>("line");

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The two commands of the README:
 #   make run    builds Quillet and starts the bar on the current X display
 #   make test   builds with warnings and sanitizers and runs every test (unit, widget, desktop)
@@ -8,7 +9,8 @@
 #   make crash-loop   kills the note commands at random moments CRASH_ROUNDS (300) times,
 #                     then the real program under Xvfb KILL_ROUNDS (300) times
 #   make bench  builds the benchmarks in a Release tree and prints their table
-#   make format / make format-check   formats the *.cpp and *.h files / fails if one is not
+#   make format / make format-check   formats the *.cpp and *.h files / fails if one is not;
+#                     both also see that every source file carries the licence's SPDX line
 #   make translations   brings the catalogues in translations/ up to date with the sources'
 #                       texts (new ones come in to be translated, gone ones go)
 # They install the Debian packages they need when run as root.
@@ -92,10 +94,12 @@ crash-loop: test-deps
 format:
 	@tools/need-packages.sh $(FORMAT_PACKAGES)
 	tools/format.sh
+	tools/licence-headers.sh
 
 format-check:
 	@tools/need-packages.sh $(FORMAT_PACKAGES)
 	tools/format.sh --check
+	tools/licence-headers.sh --check
 
 translations: deps
 	tools/translations.py update

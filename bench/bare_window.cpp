@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A bare Qt Widgets window, the baseline the bar's start-up is compared with.
 #include <QApplication>
 #include <QWidget>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What one tick of the reminder timer costs: with a full bar (999 records) and with 100,000
 // records on 20,000 different days. Ticks are timed while nothing is due, right after a change
 // of the store (a new record), and in the seconds that fire a reminder; the first tick after

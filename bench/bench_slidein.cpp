@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How the slide-in looks on a real window system: how long it takes, the longest time between two
 // frames the user sees, and the processor time it costs, for a short and a full bar. Then a full
 // bar papered with a photograph of 4000 x 3000 pixels: how often it is decoded, what it costs in

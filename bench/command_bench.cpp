@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The commands that change a full bar of 999 notes (a third locked, a third with reminders):
 // wall time from the command to its commit on disk, for Delete of one note, saving a changed
 // plain note, and Delete All.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What the real program costs while nothing happens, next to a bare Qt window: wakeups and
 # processor time over the same SECONDS seconds, for a full bar with 999 reminders on later days
 # and for one with 100,000 reminder records on 20,000 different days. All three programs idle

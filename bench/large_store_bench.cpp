@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Large stores: one note of 10 MB beside a few short ones, and 999 notes of 10 kB each. For each,
 // the time to serialise the store, the wall time of a save, a Delete and the minute counter's
 // tick up to their commit on disk (offscreen, with the commands wired as the program wires them),

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the real binary costs while its password prompt waits for the user: a full store (999
 // notes, the first locked, reminders on later days for the others), a click on the locked panel,
 // then ten seconds of nothing. Processor time is read from /proc/PID/stat.

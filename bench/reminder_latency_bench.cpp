@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How late a reminder pops up: the real binary runs on a full store (999 notes, 989 reminders on
 // later days, or as many records on as many days as the command line says) and ten reminders
 // fall due two seconds apart. For each, the time from the start of its second to its window

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up of the real binary as the user sees it: from exec until the first top-level window is
 // mapped, and until it is painted (a pixel of what it draws shows on the screen), for a bare Qt
 // window and for the bar with an empty store and with 999 notes and 999 reminder records. The

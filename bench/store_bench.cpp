@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the store costs: single reads, counting a section, and one commit of a full store.
 #include "store/notekeys.h"
 #include "store/options.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs every benchmark and prints one table of the figures with their budgets. The benchmarks of
 # the real binary run in private X sessions (tests/desktop/xsession.sh). Each benchmark prints
 # its details, and one "FIGURE<TAB>figure<TAB>measured<TAB>budget<TAB>PASS|MISS" line per figure.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Prints the table of the "FIGURE<TAB>figure<TAB>measured<TAB>budget<TAB>PASS|MISS" lines of a
 # benchmark log, and fails when any figure missed its budget or the log holds no figure at all:
 # a table nobody reads must still turn a run red.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The libFuzzer driver of one target; QUILLET_FUZZ_ENTRY names its entry function.
 #include "fuzztargets.h"
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Formats the project's C++ sources (*.cpp and *.h, nothing else) with the style in .clang-format,
 # or with --check only says which files differ from it and fails if any does.
 #   tools/format.sh [--check]

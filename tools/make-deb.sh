@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package from the tree as it stands (committed or not) with debian/ and
 # dpkg-buildpackage, then checks it with lintian. Everything happens under build/deb:
 #   build/deb/quillet-<version>/   a fresh copy of the tree (dpkg-buildpackage writes its

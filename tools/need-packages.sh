@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages named on the command line when any is missing. As root it runs
 # apt-get; otherwise it prints the exact command to run and stops, so nothing half-works.
 set -euo pipefail

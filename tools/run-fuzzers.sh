@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs each named fuzzer for a bounded time on a working copy of its committed seed corpus and
 # prints how many inputs each tried. Inputs that break a promise land in <build>/crashes/; copy
 # them into fuzz/corpus/<target>/ so the replay test keeps them as regression cases.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Makes docs/screenshot.png: the bar with a few notes, photographed on a private X desktop.
 # Usage: tools/screenshot.sh [path/to/quillet]
 # The locked note is locked for real, by the program's own code: the test build's note sealing

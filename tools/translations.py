@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Keeps the catalogues in translations/ in step with the texts of the sources in src/.
 
   tools/translations.py update   brings every translations/quillet_*.ts up to date with the

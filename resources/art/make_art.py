@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Draws every bitmap Quillet ships and writes them into resources/.
 
 The pictures are tiny, so most are laid out by hand as character grids

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The bar without a mouse, and the mouse wheel over it.
 #include "bar/main.h"
 #include "shared/appstate.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The bar built again from the store after content from outside was merged into it.
 #include "bar/main.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The four views of the note editor and the reactions of its rows.
 #include "editing/textform.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every block of memory the process frees is overwritten first.
 //
 // A locked note's text and the passwords typed for it pass through the toolkit's text

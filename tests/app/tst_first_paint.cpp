@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What start-up leaves until the bar is on the screen: its writes to the disk and the hidden
 // About dialog both come once the bar has been painted, and neither is lost for it.
 #include "app/application.h"

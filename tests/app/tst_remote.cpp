@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What later starts ask of the running program, through its real socket: imports that build
 // their panels, requests that wait while another handler runs, and nothing done for an asker
 // that went away or for a request the program does not know.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the program tells the user about its notes file, and what it does then: a folder it
 // must not use, a file it cannot read (and where the daily copies are), a file it repaired, a
 // file another program replaced with one it cannot read; and that it watches the file by itself.

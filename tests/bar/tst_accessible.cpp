@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a screen reader finds on the bar: every panel named after its note (a locked one says
 // "locked" and nothing of its text), pressed to read it, with the note menu as its menu; the
 // arrows named by what they do.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the bar hangs: the top-right corner of the primary monitor's work area, whatever its
 // origin, following it when it changes; and how far its inside reaches.
 #include "store/notekeys.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The benchmark table: every figure printed, and the run red when one missed its budget, when
 # none was measured, or when a line does not say PASS where the verdict belongs.
 #   test_summary.sh path/to/bench/summary.sh

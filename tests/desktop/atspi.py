@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Reads the program's accessibility tree over AT-SPI, as a screen reader does.
 
 atspi.py dump                 every object: role, name, description, actions, extents, text

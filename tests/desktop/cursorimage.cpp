@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Prints the pointer's cursor as the X server shows it: "width height hot-x hot-y".
 #include <X11/Xlib.h>
 #include <X11/extensions/Xfixes.h>

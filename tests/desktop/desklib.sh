@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Helpers for the tests of the desktops people have (the settings of xsession.sh).
 
 # The work area of the first workspace: "x y width height".

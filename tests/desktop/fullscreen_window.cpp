@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A plain full-screen window for desktop tests: what a reminder must pop up above. Its ground
 // is one flat colour so a screenshot tells it from anything drawn over it.
 #include <QApplication>

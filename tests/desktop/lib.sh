@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Helpers for desktop tests: start the real program against a private store, find its windows,
 # read their geometry and stacking state, and read pixels off a real screenshot.
 set -uo pipefail

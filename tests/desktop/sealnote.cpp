@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Prints, on two lines, the password verifier and the sealed text of a locked note, as the
 // program stores them, so a desktop test can start the bar on a store holding a locked note.
 #include "store/secrets.h"

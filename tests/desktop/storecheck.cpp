@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Says whether a store holds exactly the given notes, read as the program reads it (the INI file
 // and the journal beside it):
 //   quillet_storecheck STORE [NOTE...]

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Helpers of the sync test: two Syncthing instances on loopback, and notes files edited as
 another program would.
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What a screen reader reads of the real program over AT-SPI: every panel named after its note
 # (a locked note says "locked", never its text) with a press action that reads it, the arrows
 # named, the read view's, the editor's and the prompt's fields labelled; the emoji caption whole

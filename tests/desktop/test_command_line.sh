@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The command line against the real program: --help and --version without a display; one
 # program per store across sessions whose runtime folders differ or are missing; --toggle,
 # --show and --new reaching the running bar through its socket (the store deep in a folder

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real program killed with SIGKILL at random moments while a user works with it: notes
 # written in the editor (some locked with a password), edited, deleted, all deleted. After every
 # kill the store holds each command wholly or not at all (its notes are those before the command

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Under a dark palette (qt6ct's "darker" scheme) every text keeps its contrast: the About
 # dialog's labels on its light ground, the statistics frame's labels and lines on the window
 # colour, the reminder heading's red; and the editor's separator is no hard white line.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The keyboard after a message box and between reminder windows: the window the box came from is
 # the active window again, with the focus in the field the check names, so keys typed next land
 # there; closing one of two reminder windows leaves the other taking Esc. Enter closes the read

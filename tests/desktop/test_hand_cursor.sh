@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Over a panel the pointer is the hand; on a screen that scales by two it is the hand drawn at
 # twice the size (64 x 64), and the point that clicks is still its fingertip (24, 2).
 source "$(dirname "$0")/lib.sh"

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A screen that scales: QT_SCALE_FACTOR=2, or Xft.dpi 192 or 144 (xsession.sh). At a ratio of 2
 # the pictures are drawn from their double-size versions (only their own colours, finer steps
 # than a doubled picture), and the bar's inside reaches the bottom of its window with no strip

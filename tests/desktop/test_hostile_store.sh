@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real program on hostile things at the store's paths: a named pipe, links to /dev/zero and
 # /dev/urandom, a device node where the notes file goes; a folder that is a link or another
 # user's. It never hangs and never reads without end: what is not a file it keeps aside and

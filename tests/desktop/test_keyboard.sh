@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The bar without a mouse, and the wheel: the wheel scrolls the strip and back; a panel's tool
 # tip shows while the bar is not the active window; with the keyboard only, note 3 (locked) is
 # found with the arrow keys and read with Enter, the Menu key opens its note menu beside it and

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A right-click on an empty part of the bar opens the bar menu to the left of the pointer, its
 # right edge at the pointer, with "Exit" drawn bold; a right-click on a panel opens the note menu.
 source "$(dirname "$0")/lib.sh"

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A message box opened from the bar ("Delete All" asks first) appears in the middle of the
 # screen's work area, not over the bar at its edge, and is offered no maximise or resize.
 source "$(dirname "$0")/lib.sh"

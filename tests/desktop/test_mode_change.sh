@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The screen's mode changes while the bar runs (a new resolution): the bar moves back to the
 # top-right corner of the new screen, with the new height; it is never left off the screen.
 source "$(dirname "$0")/lib.sh"

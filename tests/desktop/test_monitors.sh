@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Two monitors side by side, the right one primary: the bar hangs at the right edge of the
 # primary monitor, not of the left one. When the monitors change while it runs (the primary one
 # goes, a new mode), it moves back to the corner of the primary one, never left off every screen.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A note written in the real editor: "New" from the bar menu, the editor's look in the new-note
 # view, typing with the keyboard, "Ok", and the note on the bar and in the store.
 source "$(dirname "$0")/lib.sh"

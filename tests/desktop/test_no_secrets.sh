@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Nothing the user keeps secret reaches the program's output: a locked note is opened on the
 # real desktop with a wrong and then the right password, the program is ended, and neither the
 # note's text nor any password typed shows in what it wrote to stdout and stderr. Nor can its

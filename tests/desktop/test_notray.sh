@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Without a notification area the bar stays reachable: a start stored as hidden waits a few
 # seconds for a tray and then shows the bar.
 source "$(dirname "$0")/lib.sh"

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Several programs started at the very same instant: exactly one stays, with one bar, and the
 # start is counted once. Each round releases all of them at once from a barrier.
 source "$(dirname "$0")/lib.sh"

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # "Always On Top" sets and clears _NET_WM_STATE_ABOVE on the same window, without the bar
 # leaving the screen or its place, and a restart keeps the choice.
 source "$(dirname "$0")/lib.sh"

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Another program changes the notes file while the real bar runs: a note added by hand shows on
 # the bar within a few seconds, without a restart; after the file was replaced by a rename (as
 # editors and sync tools do) later changes still show; and the bar's own next commit keeps them.

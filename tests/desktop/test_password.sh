@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A locked note on the real desktop: a click on its panel opens the password prompt in the
 # middle of the screen, without a title bar and out of the taskbar; a wrong password typed is
 # refused with a message and a fresh prompt; the right one opens the note in the read view.

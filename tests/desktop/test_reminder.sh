@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A reminder on the real clock: the note pops up in its second, above a full-screen window,
 # headed "Today is: " in red, and goes again with Esc.
 source "$(dirname "$0")/lib.sh"

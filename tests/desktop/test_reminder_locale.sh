@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Reminders written under one LANG and the program started under another (a terminal with
 # LC_ALL=C, another desktop language): nothing is thrown away, a date that reads one way only
 # fires in its second, and the records follow the locale the program runs in.

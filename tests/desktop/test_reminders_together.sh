@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Two reminders due in the same second, while a new note is being written: three note windows,
 # none exactly on top of another, so every one is seen; each reminder's red heading shows.
 source "$(dirname "$0")/lib.sh"

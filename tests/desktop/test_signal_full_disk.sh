@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real program with its store on a small disk that fills up. A note written then cannot be
 # saved; SIGTERM (a logout) keeps it in a private copy in the state folder, and the next start
 # tells about it (a message box) without loading it over the store. Then the bar closed while

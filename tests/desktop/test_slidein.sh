@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A real slide-in: the bar comes in from beyond the right edge of the screen, rolls its panels
 # down with a bounce and comes to rest with its outer right edge on the screen edge (left edge at
 # screen width - 870 twips) and the strip at top 1 twip, which is pixel 0.

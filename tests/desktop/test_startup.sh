@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real program on a real desktop: where the bar hangs, how it stays out of the taskbar, what
 # its panels look like on screen, and that a second start leaves everything alone.
 source "$(dirname "$0")/lib.sh"

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Two machines syncing their notes through real Syncthing: two Syncthing instances on loopback
 # only (homes of their own, one shared folder, devices introduced in their configs; discovery,
 # relays, NAT and usage reports off) and two Quillet bars with stores of their own, machine A on

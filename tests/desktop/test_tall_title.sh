@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Title bars of about 42 px (openbox with a 22-point title font): the bar keeps its outer place
 # and size, its inside is the client area the window manager really gives, so the `down` arrow
 # is inside the window and holding it scrolls to the 40th and last note.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A panel across the top of the screen that reserves its strip (a strut): the bar hangs from the
 # top-right corner of the work area below it, and nothing of it, title bar and `up` arrow
 # included, lies under the panel. When the panel goes, the bar goes back up.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Hiding into the notification area and coming back: the tray icon, its menu, the stored
 # visibility, and one icon however often the bar hides.
 source "$(dirname "$0")/lib.sh"

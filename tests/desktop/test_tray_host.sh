@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A notification area that comes after the bar and goes again: the bar learns of both from the
 # X server's events (the host's MANAGER message, its window destroyed), with nothing polled.
 # The session has no tray; this script starts and stops trayer itself.

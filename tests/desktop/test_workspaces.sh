@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Two workspaces: the bar is on both (_NET_WM_DESKTOP 0xFFFFFFFF), so switching to the second
 # one leaves it on the screen; and the window manager offers it a close box only.
 source "$(dirname "$0")/lib.sh"

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Helpers for the notification-area tests: the program's tray icon, its popup menus, the store.
 
 # Windows of the program titled "Quillet" that are on screen (tray icon and popup menus).

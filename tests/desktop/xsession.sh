@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs a command inside a private X desktop: Xvfb, the openbox window manager and, unless
 # QUILLET_NO_TRAY is set, the trayer notification area. Everything started here is stopped at
 # the end, whatever the command did.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The bar stays usable while the editor is open: whatever other panels are clicked, deleted or
 // renumbered meanwhile, a save writes to the note the editor was opened for and to no other.
 #include "editing/editorrig.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Another program changes the notes file while the bar runs (a hand edit, a restored copy, a
 // sync tool): the bar is built again from what the file holds, and whatever was open on a note
 // (the editor, the password prompt) stays with that note, or lets go of it when the other side

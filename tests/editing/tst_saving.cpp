@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Creating notes with New and storing them with the editor's button: what is written, how the
 // panel looks afterwards, and every refusal.
 #include "editing/editorrig.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a locked note leaves in the process once its window has closed: neither its opened text
 // nor any password typed for it may stand anywhere in memory, freed memory included. The real
 // windows run offscreen; the search reads the process's own memory.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whatever the store holds besides the notes, every stored note gets its panel, and a new note
 // never takes the key of a note that is stored already.
 #include "editing/commandrig.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The note editor window: its controls, its four views, its rows, keys, dragging and Cancel.
 #include "editing/editorrig.h"
 #include "platform/twips.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every text of the editor and the password prompt shows whole in every locale tested, in the
 // fonts the program installs: each text's rendered width against the room its control gives it,
 // and no text running into the control beside it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's commands killed with SIGKILL at random moments: the store always loads, keeps
 // its promises, and holds each command wholly or not at all — the state after the last step
 // the workload finished, or after the one it was in. QUILLET_CRASH_ROUNDS sets the number of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The store on a disk that fills up or turns read-only: commands go on working, the file on
 // disk keeps its last whole commit, the user hears about it once, and everything reaches the
 // disk as soon as it can. Real faults of a real (small, private) file system.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up on stores that were damaged, edited by hand or written by something else: whatever
 // the file holds, the bar starts, follows its failure rules and never crashes.
 #include "store/notekeys.h"

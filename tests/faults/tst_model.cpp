@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A seeded random run of what a user does, through the real windows: New with a text, a
 // reminder or a password, Save, Cancel, Read, Edit, Delete, Delete All, reminder ticks of the
 // fake clock, closing reminder windows, and restarts from the store; and between and during

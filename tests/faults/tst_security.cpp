@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the program leaves on disk is the user's alone: the store, its folder and the logon
 // entry, whatever umask the session runs with.
 #include "platform/autorunentry.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The model run as a process of its own, for the crash loop: runs the seeded user steps on the
 // given store and, after the start and after each step, appends "<step> <hash of the store>" to
 // the log once the changes are on disk. With a step count it stops there; without, it runs until

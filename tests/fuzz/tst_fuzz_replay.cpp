@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every input of the committed fuzz corpora, fed through the same entry functions the fuzzers
 // run: the seeds, and every input a fuzzer once broke a promise with.
 #include "fuzztargets.h"

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package as a user gets it, unpacked: its program answers --version without a
 # display, its desktop entry and metainfo pass their validators and name each other, its
 # manual page renders and is found by its name, and lintian finds no error. `make deb` (which

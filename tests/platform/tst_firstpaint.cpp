@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Work left until a window's first paint runs once that paint is done, however the window is
 // made up, and not before.
 #include "platform/firstpaint.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The keyboard goes back to the window the user came from when the window holding it closes.
 #include "platform/focusreturn.h"
 

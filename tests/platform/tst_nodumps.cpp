@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A process that forbade dumps of its memory leaves no core file when it dies, whatever limit it
 // was started with, and cannot be made to allow one again by itself or by its children.
 #include "platform/nodumps.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reminder records across starts under other locales. The record keeps its date as the locale
 // of the user who typed it writes it, and "01/02/2027" is the 2nd of January in en_US but the
 // 1st of February in en_GB: a start under another LANG must neither lose such a record nor

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fired reminders in the real editor windows, and the timer coming back on with a saved reminder.
 #include "editing/editorrig.h"
 #include "reminders/remindertimer.h"

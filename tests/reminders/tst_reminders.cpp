@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "reminders/remindertimer.h"
 #include "store/notekeys.h"
 #include "support/barrig.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Commits a store over and over: every commit writes generation i into two keys and a filler
 // note, so a reader can tell a whole commit from a torn one. With "journal" the commits go to the
 // store's journal, and now and then into the file whole, as a large store's do.

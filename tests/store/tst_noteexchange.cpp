@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Notes out as files and back in: the same notes, locks and reminders; nothing replaced,
 // renumbered or half-imported; no clear text of a locked note in any file.
 #include "store/noteexchange.h"

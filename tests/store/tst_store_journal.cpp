@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The write path of large stores: the serialiser, the journal of small commits beside the INI
 // file, and what every reader sees through torn records, a kill in a fold, hand edits and
 // outside rewrites.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What another writer does to the file while the program runs, and what a file that is not as
 // the program writes it becomes: merged note by note, repaired once, never overwritten unseen.
 #include "store/inifile.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Hostile and odd things at the store's paths: links, pipes, devices, folders, sockets, huge
 // files, names planted where the store writes, a folder that is not the user's own. The store
 // never follows a link, never blocks, never reads more than it may, and never writes where it

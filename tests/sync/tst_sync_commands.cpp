@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Sync Folder…" in the bar's Options: choosing a folder, another one or none, what the item's
 // mark shows, what is kept for the next start, and folders that must not be used.
 #include "editing/commandrig.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Two machines, each a bar with every note command on a store of its own, syncing through one
 // folder or through two folders that a stand-in for Syncthing carries between them, conflicts
 // included: what one does shows on the other, and nothing typed on either is lost.
@@ -520,7 +521,12 @@ private slots:
         QVERIFY(!b.rig.store().HasKey(kOptions, OptionKey(Option::NoteBack)));
         for (const QString& name : NoteFiles(shared.path())) {
             const QByteArray bytes = ReadAll(shared.filePath(name));
-            QVERIFY(!bytes.contains("AOT") && !bytes.contains("SCount") && !bytes.contains("001"));
+            QVERIFY(!bytes.contains("AOT") && !bytes.contains("SCount"));
+            // The note's number here, "001", may stand in a stamp's milliseconds or an id by
+            // chance; only as a key of its own would this machine's numbering travel.
+            for (const QByteArray& line : bytes.split('\n')) {
+                QVERIFY2(!line.startsWith("001="), line.constData());
+            }
         }
     }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The files of the sync folder and the rules by which a pass of the sync merges them with the
 // store: every case of who changed or deleted a note while the machines were apart.
 #include "store/secrets.h"

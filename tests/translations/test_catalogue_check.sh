@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The catalogue check on a tree of its own: a source with three texts and a catalogue that is
 # complete passes; each way a catalogue falls behind its sources fails, naming the text.
 # Usage: test_catalogue_check.sh <tools/translations.py> <lupdate>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What the command line says, in the user's language: German under LANG=de_DE.UTF-8, exactly
 # the program's English under en_US and C. Said by the real program, without a display: the
 # parser's own words (Qt's catalogue, which takes an application object), the program's words

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the user reads in their language: the language picked from the environment as gettext
 // picks it, the program's catalogue installed with Qt's own, and every window, menu and message
 // in German under a German locale and in the program's own English under any other, with the

@@ -92,7 +92,7 @@ void SettingsStore::Load() {
     QStringList repairs;
     const StoreContent content =
         replayed ? Dissect(IniFile::ToEntries(stored), &repairs) : Dissect(*entries, &repairs);
-    committed_ = stored;
+    Committed();
     if (repairs.isEmpty()) {
         data_ = std::move(stored);
         Reloaded();
@@ -231,6 +231,7 @@ void SettingsStore::WriteValue(const QString& section, const QString& key, const
     if (v != s.cend() && *v == value) {
         return;
     }
+    Remember(section, key);
     if (v == s.cend()) {
         KeyCame(section, key);
     }
@@ -259,9 +260,11 @@ QStringList SettingsStore::Keys(const QString& section) const {
 
 bool SettingsStore::DeleteKey(const QString& section, const QString& key) {
     const auto s = data_.find(section);
-    if (s == data_.end() || s->remove(key) == 0) {
+    if (s == data_.end() || !s->contains(key)) {
         return false;
     }
+    Remember(section, key);
+    s->remove(key);
     KeyWent(section, key);
     if (s->isEmpty()) {
         data_.erase(s);
@@ -273,6 +276,8 @@ bool SettingsStore::DeleteKey(const QString& section, const QString& key) {
 
 void SettingsStore::DeleteSection(const QString& section) {
     if (data_.remove(section) > 0) {
+        sinceCommit_.keys.remove(section);
+        sinceCommit_.dropped.insert(section);
         keyOrder_.remove(section);
         MarkDirty();
         Touched(section, QString());
@@ -334,6 +339,28 @@ void SettingsStore::Touched(const QString& section, const QString& key) {
         j.stamps.append(stamp_);
     }
     emit changed();
+}
+
+void SettingsStore::Remember(const QString& section, const QString& key) {
+    if (sinceCommit_.dropped.contains(section)) {
+        return; // the whole section goes into the next record
+    }
+    auto& keys = sinceCommit_.keys[section];
+    if (keys.contains(key)) {
+        return;
+    }
+    std::optional<QString> was;
+    if (const auto s = data_.constFind(section); s != data_.cend()) {
+        if (const auto v = s->constFind(key); v != s->cend()) {
+            was = *v;
+        }
+    }
+    keys.insert(key, was);
+}
+
+void SettingsStore::Committed() {
+    sinceCommit_ = journal::Changes();
+    replacedSinceCommit_ = false;
 }
 
 void SettingsStore::Reloaded() {
@@ -420,17 +447,18 @@ bool SettingsStore::Commit() {
 }
 
 bool SettingsStore::CanAppend() const {
-    return !wholeNeeded_ && !journalBlocked_ && disk_.exists && disk_.size >= journalFrom_ &&
+    return !wholeNeeded_ && !replacedSinceCommit_ && !journalBlocked_ && disk_.exists &&
+           disk_.size >= journalFrom_ &&
            (!journal_.IsOpen() ||
             (journal_.Base() == disk_.hash && journal_.StillOurs(folder_, journalName_)));
 }
 
 bool SettingsStore::WriteChanges(QString* reason, bool* wrote) {
     if (CanAppend()) {
-        const QByteArray record = journal::ChangesRecord(committed_, data_);
+        const QByteArray record = journal::ChangesRecord(sinceCommit_, data_);
         if (record.isEmpty()) {
             // Changed and changed back.
-            committed_ = data_;
+            Committed();
             return true;
         }
         // The journal never grows past the file: then the file is written whole, once, and
@@ -443,7 +471,7 @@ bool SettingsStore::WriteChanges(QString* reason, bool* wrote) {
             if (!journal_.Append(record, true, reason)) {
                 return false;
             }
-            committed_ = data_;
+            Committed();
             *wrote = true;
             return true;
         }
@@ -465,7 +493,7 @@ bool SettingsStore::WriteWhole(QString* reason, bool* wrote) {
         return false;
     }
     base_ = bytes;
-    committed_ = data_;
+    Committed();
     disk_ = written;
     echo_ = true;
     wholeNeeded_ = false;
@@ -515,7 +543,12 @@ void SettingsStore::KeepDailyCopy() {
     }
     if (journal_.HasChanges()) {
         // The file and its journal: the store as the last commit left it.
-        if (storefile::KeepDailyCopy(folder_, name_, day, IniFile::Serialize(committed_))) {
+        const storefile::ReadResult journal = storefile::Read(folder_, journalName_);
+        const auto committed = journal.status == storefile::ReadResult::Status::Ok
+                                   ? journal::ReadStore(base_, journal.bytes)
+                                   : std::nullopt;
+        if (committed &&
+            storefile::KeepDailyCopy(folder_, name_, day, IniFile::Serialize(*committed))) {
             copied_ = day;
         }
         return;
@@ -627,7 +660,7 @@ void SettingsStore::TakeIn(const IniEntries& entries, const QByteArray& bytes,
     } else {
         dirty_ = false;
         // Their file holds all the store does: the journal's changes are in it or overruled.
-        committed_ = data_;
+        Committed();
         QString ignored;
         if (journal_.IsOpen() && (disk_.size < journalFrom_ ||
                                   !journal_.Start(folder_, journalName_, disk_.hash, &ignored))) {
@@ -649,6 +682,7 @@ IniData SettingsStore::BaseData() const {
 NoteRenumbering SettingsStore::ApplyMerge(const StoreContent& theirs, const StoreContent& base) {
     NoteRenumbering map;
     data_ = Assemble(Merge(base, Dissect(data_), theirs, &map));
+    replacedSinceCommit_ = true;
     return map;
 }
 

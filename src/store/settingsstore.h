@@ -177,6 +177,9 @@ private:
     bool WriteWhole(QString* reason, bool* wrote);
     // `key` null: the whole section.
     void Touched(const QString& section, const QString& key);
+    // Before `key` of `section` changes: what it holds now is what the last commit holds.
+    void Remember(const QString& section, const QString& key);
+    void Committed();
     // data_ was replaced: what any reader worked out from it is old.
     void Reloaded();
     void KeyCame(const QString& section, const QString& key);
@@ -204,8 +207,15 @@ private:
     // the file's bytes, not as values sharing data_'s: the first write after every commit would
     // then copy the whole section it writes to (100,000 reminder records take 17 ms).
     QByteArray base_;
-    // What the file and the journal hold together: the last commit.
-    IniData committed_;
+    // What the file and the journal hold together, the last commit, is the store as it is but
+    // for what changed since: each key written or deleted since, with what it held then, and the
+    // sections dropped since. The next journal record is made from these in proportion to the
+    // change. A copy of the whole store kept beside it would share its sections, and the first
+    // write after every commit would copy the whole section it writes to.
+    journal::Changes sinceCommit_;
+    // The store's values were replaced as a whole since the last commit (a merge): no record
+    // says what changed, and the file is written whole.
+    bool replacedSinceCommit_ = false;
     QString journalName_;
     JournalFile journal_;
     qint64 journalFrom_ = kJournalFromBytes;

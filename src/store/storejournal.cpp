@@ -129,35 +129,39 @@ QByteArray FoldRecord(const QByteArray& hash) {
     return Framed("fold " + hash.toHex() + '\n');
 }
 
-QByteArray ChangesRecord(const IniData& before, const IniData& after) {
+QByteArray ChangesRecord(const Changes& changes, const IniData& now) {
     QByteArray payload;
-    for (auto b = before.cbegin(); b != before.cend(); ++b) {
-        if (!after.contains(b.key())) {
-            payload += "drop\t";
-            IniFile::AppendName(payload, b.key());
-            payload += '\n';
+    // A dropped section goes first and comes back whole if it was written again since.
+    for (const QString& section : changes.dropped) {
+        payload += "drop\t";
+        IniFile::AppendName(payload, section);
+        payload += '\n';
+        const auto s = now.constFind(section);
+        if (s != now.cend()) {
+            for (auto k = s->cbegin(); k != s->cend(); ++k) {
+                AppendSet(payload, section, k.key(), k.value());
+            }
         }
     }
-    for (auto a = after.cbegin(); a != after.cend(); ++a) {
-        const auto b = before.constFind(a.key());
-        if (b == before.cend()) {
-            for (auto k = a->cbegin(); k != a->cend(); ++k) {
-                AppendSet(payload, a.key(), k.key(), k.value());
-            }
+    for (auto c = changes.keys.cbegin(); c != changes.keys.cend(); ++c) {
+        if (changes.dropped.contains(c.key())) {
             continue;
         }
-        if (a->isSharedWith(*b)) {
-            continue;
-        }
-        for (auto k = b->cbegin(); k != b->cend(); ++k) {
-            if (!a->contains(k.key())) {
-                AppendDelete(payload, a.key(), k.key());
+        const auto s = now.constFind(c.key());
+        for (auto k = c->cbegin(); k != c->cend(); ++k) {
+            std::optional<QString> value;
+            if (s != now.cend()) {
+                if (const auto v = s->constFind(k.key()); v != s->cend()) {
+                    value = *v;
+                }
             }
-        }
-        for (auto k = a->cbegin(); k != a->cend(); ++k) {
-            const auto old = b->constFind(k.key());
-            if (old == b->cend() || !SameText(*old, k.value())) {
-                AppendSet(payload, a.key(), k.key(), k.value());
+            if (value.has_value() == k->has_value() && (!value || SameText(*value, **k))) {
+                continue; // changed and changed back
+            }
+            if (value) {
+                AppendSet(payload, c.key(), k.key(), *value);
+            } else {
+                AppendDelete(payload, c.key(), k.key());
             }
         }
     }

@@ -5,7 +5,9 @@
 #include "store/storefile.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 
 #include <optional>
@@ -69,8 +71,16 @@ namespace journal {
 QString NameFor(const QString& storeName);
 QByteArray BaseRecord(const QByteArray& hash);
 QByteArray FoldRecord(const QByteArray& hash);
-// One record that turns `before` into `after`; empty when they hold the same.
-QByteArray ChangesRecord(const IniData& before, const IniData& after);
+// What changed in a store since some moment: each key written or deleted since, with what it
+// held then (nothing: it was not there), and the sections dropped since.
+struct Changes {
+    QHash<QString, QHash<QString, std::optional<QString>>> keys;
+    QSet<QString> dropped;
+    bool isEmpty() const { return keys.isEmpty() && dropped.isEmpty(); }
+};
+// One record that turns the store as it was before `changes` into `now`; empty when they hold
+// the same. It costs in proportion to the changes, not to the store.
+QByteArray ChangesRecord(const Changes& changes, const IniData& now);
 JournalContent Parse(const QByteArray& bytes);
 void Apply(const QList<JournalOp>& ops, IniData& data);
 

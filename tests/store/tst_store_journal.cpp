@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -276,6 +277,83 @@ private slots:
         QCOMPARE(again.ReadValue(QStringLiteral("Other"), QStringLiteral("a b")),
                  QStringLiteral(" x "));
         QVERIFY(again.UnsavedCopies().isEmpty());
+    }
+
+    // Records are made from the keys a command touched, not from two copies of the store: any
+    // mix of writes, deletes, dropped sections, and values changed and changed back between two
+    // commits must replay into exactly the store that was committed.
+    void randomChangesReplayExactly() {
+        SeedLarge();
+        // Sections of no note: a note list with gaps would be repaired at the next start.
+        const QStringList sections = {QStringLiteral("Alpha"), QStringLiteral("Beta"),
+                                      QStringLiteral("Gamma")};
+        const QStringList values = {QString(), QStringLiteral("a"), QStringLiteral("b\r\nc"),
+                                    QStringLiteral("first")};
+        for (quint32 seed = 1; seed <= 40; ++seed) {
+            QRandomGenerator random(seed);
+            auto* s = new SettingsStore(Path());
+            for (int step = 0; step < 60; ++step) {
+                const QString section = sections[int(random.bounded(quint32(sections.size())))];
+                const QString key = NoteKey(int(random.bounded(4u)));
+                switch (random.bounded(8u)) {
+                case 0:
+                    s->DeleteSection(section);
+                    break;
+                case 1:
+                case 2:
+                    s->DeleteKey(section, key);
+                    break;
+                case 3: {
+                    // Changed and changed back before the commit.
+                    const QString was = s->ReadValue(section, key);
+                    const bool had = s->HasKey(section, key);
+                    s->WriteValue(section, key, QStringLiteral("passing"));
+                    if (had) {
+                        s->WriteValue(section, key, was);
+                    } else {
+                        s->DeleteKey(section, key);
+                    }
+                    break;
+                }
+                default:
+                    s->WriteValue(section, key,
+                                  values[int(random.bounded(quint32(values.size())))]);
+                }
+                if (random.bounded(4u) == 0) {
+                    QVERIFY(s->Commit());
+                }
+            }
+            QVERIFY(s->Commit());
+            Kill(s);
+            SettingsStore again(Path());
+            QVERIFY(again.LoadProblem().isEmpty());
+            for (const QString& section : sections) {
+                QCOMPARE(again.Keys(section).size(), s->Keys(section).size());
+                for (const QString& key : s->Keys(section)) {
+                    QCOMPARE(again.ReadValue(section, key), s->ReadValue(section, key));
+                }
+            }
+            QVERIFY2(QFile::exists(JournalPath()), "the commits went to the journal");
+        }
+    }
+
+    // The day's copy taken while the journal holds changes is the store as last committed:
+    // neither the file alone nor the change about to be committed.
+    void theDaysCopyIsTheLastCommit() {
+        SeedLarge();
+        auto* s = new SettingsStore(Path());
+        s->SetToday([] { return QDate(2026, 12, 21); });
+        s->WriteValue(kNotes, NoteKey(2), QStringLiteral("committed"));
+        QVERIFY(s->Commit());
+        s->SetToday([] { return QDate(2026, 12, 22); });
+        s->WriteValue(kNotes, NoteKey(2), QStringLiteral("pending"));
+        QVERIFY(s->Commit());
+        Kill(s);
+        const QString copy = Path() + QStringLiteral(".backup-2026-12-22");
+        QVERIFY(QFile::exists(copy));
+        const QByteArray bytes = ReadFile(copy);
+        QVERIFY(bytes.contains("002=committed"));
+        QVERIFY(!bytes.contains("pending"));
     }
 
     // A record cut short by a kill, or never finished by the disk, is ignored with all after

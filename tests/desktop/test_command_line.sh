@@ -43,6 +43,9 @@ XDG_RUNTIME_DIR="$run/runtime-a" ASAN_OPTIONS=detect_leaks=0 "$QUILLET_BIN" >"$p
 quillet_pid=$!
 bar=$(wait_window Notes) || { fail "session A: no bar"; cat "$profile/quillet.log"; finish; }
 wait_still "$bar"
+# The bar writes its start (the start count) once it has painted; on a loaded machine that can
+# come after the window is still, and would be taken for a later start's doing.
+wait_for 400 grep -q '^SCount=1$' "$store" || fail "session A: the start was never counted"
 sleep 0.5
 socket="$XDG_CONFIG_HOME/Quillet/quillet.socket"
 [ "${#socket}" -gt 107 ] && echo "ok: the socket's path (${#socket} bytes) is longer than an address" \

@@ -153,7 +153,7 @@ qint64 NumberFromColour(const QColor& c) {
 }
 
 QColor NoteColour(const SettingsStore& store, Option option) {
-    return ColourFromNumber(ReadOptionColour(store, option).value_or(*SpecOf(option).fallback));
+    return ColourFromNumber(ReadOptionColour(store, option).value_or(*RowOf(option).fallback));
 }
 
 NotePanel::NotePanel(int number, QWidget* parent, PanelMouse* mouse)

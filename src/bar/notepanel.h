@@ -52,8 +52,8 @@ qint64 NumberFromColour(const QColor& colour);
 // where none is stored or the stored one is no colour.
 QColor NoteColour(const SettingsStore& store, Option option);
 
-inline constexpr qint64 kDefaultNoteBack = *SpecOf(Option::NoteBack).fallback;
-inline constexpr qint64 kDefaultNoteText = *SpecOf(Option::NoteText).fallback;
+inline constexpr qint64 kDefaultNoteBack = *RowOf(Option::NoteBack).fallback;
+inline constexpr qint64 kDefaultNoteText = *RowOf(Option::NoteText).fallback;
 inline const QColor kReminderBack{0, 0, 255};
 inline const QColor kReminderText{255, 255, 255};
 inline const QColor kLockedBack{255, 0, 0};

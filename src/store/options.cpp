@@ -16,7 +16,7 @@ constexpr bool RowsInOrder() {
     }
     return true;
 }
-static_assert(RowsInOrder(), "SpecOf() finds an option's row by its number");
+static_assert(RowsInOrder(), "RowOf() finds an option's row by its number");
 
 constexpr qint64 kMaxColour = 0xffffff;
 
@@ -53,7 +53,7 @@ QString ReadOption(const SettingsStore& store, Option option) {
 std::optional<qint64> ReadOptionNumber(const SettingsStore& store, Option option) {
     const QString& key = OptionKey(option);
     if (!store.HasKey(kOptions, key)) {
-        return SpecOf(option).fallback;
+        return RowOf(option).fallback;
     }
     return WholeNumber(store.ReadValue(kOptions, key));
 }
@@ -63,12 +63,12 @@ std::optional<qint64> ReadOptionColour(const SettingsStore& store, Option option
     if (v && *v >= 0 && *v <= kMaxColour) {
         return v;
     }
-    return SpecOf(option).fallback;
+    return RowOf(option).fallback;
 }
 
 bool ReadOptionSwitch(const SettingsStore& store, Option option) {
-    const OptionSpec& spec = SpecOf(option);
-    const bool words = spec.kind == OptionKind::TrueFalse;
+    const OptionRow& row = RowOf(option);
+    const bool words = row.kind == OptionKind::TrueFalse;
     const QString text = words ? ReadOption(store, option) : ReadOption(store, option).trimmed();
     if (text == (words ? kTrue : kOne)) {
         return true;
@@ -76,7 +76,7 @@ bool ReadOptionSwitch(const SettingsStore& store, Option option) {
     if (text == (words ? kFalse : kZero)) {
         return false;
     }
-    return spec.fallback.value_or(0) != 0;
+    return row.fallback.value_or(0) != 0;
 }
 
 std::optional<bool> ReadOptionYesNo(const SettingsStore& store, Option option) {
@@ -99,7 +99,7 @@ void WriteOptionNumber(SettingsStore& store, Option option, qint64 number) {
 }
 
 void WriteOptionSwitch(SettingsStore& store, Option option, bool on) {
-    const bool words = SpecOf(option).kind == OptionKind::TrueFalse;
+    const bool words = RowOf(option).kind == OptionKind::TrueFalse;
     WriteOption(store, option, words ? (on ? kTrue : kFalse) : (on ? kOne : kZero));
 }
 

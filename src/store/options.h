@@ -40,7 +40,7 @@ enum class OptionKind {
     OneZero,   // "1" for on, "0" for off; blanks around it are ignored
 };
 
-struct OptionSpec {
+struct OptionRow {
     Option option;
     std::string_view key;
     OptionKind kind;
@@ -50,7 +50,7 @@ struct OptionSpec {
 };
 
 // The one table of options: key, kind and default of each, in the order of Option.
-inline constexpr std::array<OptionSpec, 15> kOptionTable{{
+inline constexpr std::array<OptionRow, 15> kOptionTable{{
     {Option::StartCount, "SCount", OptionKind::Number, 0},
     {Option::FirstUse, "Datum", OptionKind::Text, std::nullopt},
     {Option::MinutesUsed, "Timer", OptionKind::Number, 0},
@@ -68,7 +68,7 @@ inline constexpr std::array<OptionSpec, 15> kOptionTable{{
     {Option::SyncFolder, "SyncFolder", OptionKind::Text, std::nullopt},
 }};
 
-constexpr const OptionSpec& SpecOf(Option option) {
+constexpr const OptionRow& RowOf(Option option) {
     return kOptionTable[static_cast<std::size_t>(option)];
 }
 

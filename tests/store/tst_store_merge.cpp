@@ -22,9 +22,9 @@ using namespace quillet;
 namespace {
 
 // Notes written "text", "text#lock" or "text@when" (a reminder record made of `when`).
-QList<StoredNote> Notes(const QString& spec) {
+QList<StoredNote> Notes(const QString& layout) {
     QList<StoredNote> notes;
-    for (const QString& item : spec.split(u' ', Qt::SkipEmptyParts)) {
+    for (const QString& item : layout.split(u' ', Qt::SkipEmptyParts)) {
         StoredNote n;
         QString rest = item;
         if (const qsizetype at = rest.indexOf(u'@'); at >= 0) {
@@ -41,7 +41,7 @@ QList<StoredNote> Notes(const QString& spec) {
     return notes;
 }
 
-QString Spec(const QList<StoredNote>& notes) {
+QString Layout(const QList<StoredNote>& notes) {
     QStringList items;
     for (const StoredNote& n : notes) {
         QString item = n.text;
@@ -264,7 +264,7 @@ void TestStoreMerge::notesMergeSoNeitherSideLosesOne() {
     NoteRenumbering renumbering;
     const StoreContent result =
         Merge({Notes(base), {}}, {Notes(ours), {}}, {Notes(theirs), {}}, &renumbering);
-    QCOMPARE(Spec(result.notes), merged);
+    QCOMPARE(Layout(result.notes), merged);
     QCOMPARE(MapSpec(renumbering), map);
     QCOMPARE(renumbering.oldCount, int(Notes(ours).size()));
     QCOMPARE(renumbering.newCount, int(result.notes.size()));

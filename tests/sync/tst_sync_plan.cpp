@@ -21,12 +21,12 @@ QString Long(QChar letter) {
 
 // "a:text", "a:text@12/24/2026_18:00:00" (a reminder, "_" for its blank) or "a:-" (a
 // tombstone); an id of "?" is none yet, "a+" the id of a note split off note a.
-NoteFile Note(const QString& spec, const QDateTime& stamp = kNow) {
+NoteFile Note(const QString& layout, const QDateTime& stamp = kNow) {
     NoteFile n;
-    const qsizetype colon = spec.indexOf(u':');
-    n.id = spec.front() == u'?' ? QString() : Long(spec.front());
+    const qsizetype colon = layout.indexOf(u':');
+    n.id = layout.front() == u'?' ? QString() : Long(layout.front());
     n.stamp = stamp;
-    QString rest = spec.mid(colon + 1);
+    QString rest = layout.mid(colon + 1);
     if (rest == QLatin1String("-")) {
         n.deleted = true;
         return n;
@@ -37,8 +37,8 @@ NoteFile Note(const QString& spec, const QDateTime& stamp = kNow) {
         rest = rest.left(at);
     }
     n.text = rest;
-    if (spec.at(1) == u'+') {
-        n.id = SplitId(Long(spec.front()), n);
+    if (layout.at(1) == u'+') {
+        n.id = SplitId(Long(layout.front()), n);
     }
     return n;
 }
@@ -82,7 +82,7 @@ Agreed AgreedOn(const QString& specs) {
 }
 
 // A note as the table writes it: its id as a letter, "a+" for a note split off note a.
-QString Spec(const NoteFile& n) {
+QString Layout(const NoteFile& n) {
     QString id = QStringLiteral("?");
     for (QChar c = u'a'; c <= u'z'; c = QChar(c.unicode() + 1)) {
         if (n.id == Long(c)) {
@@ -108,7 +108,7 @@ QString Spec(const NoteFile& n) {
 QString Specs(const QList<NoteFile>& notes) {
     QStringList out;
     for (const NoteFile& n : notes) {
-        out.append(Spec(n));
+        out.append(Layout(n));
     }
     return out.join(u' ');
 }
@@ -394,14 +394,14 @@ private slots:
         for (const NoteFile& n : notes) {
             QVERIFY(IsNoteId(n.id));
             distinct.insert(n.id);
-            ids.append(Spec(n).section(u':', 0, 0));
+            ids.append(Layout(n).section(u':', 0, 0));
         }
         QCOMPARE(distinct.size(), notes.size());
         QTEST(ids.join(u' '), "ids");
     }
 
     void aFileReadsBackAsItWasWritten_data() {
-        QTest::addColumn<QString>("spec");
+        QTest::addColumn<QString>("layout");
         QTest::newRow("plain") << "a:Buy milk";
         QTest::newRow("empty") << "a:";
         QTest::newRow("tombstone") << "a:-";
@@ -412,14 +412,14 @@ private slots:
             << QStringLiteral("a:\u00e9t\u00e9 \U0001F600 ;#[x]=y");
     }
     void aFileReadsBackAsItWasWritten() {
-        QFETCH(QString, spec);
-        const NoteFile note = Note(spec);
+        QFETCH(QString, layout);
+        const NoteFile note = Note(layout);
         const QByteArray bytes = Encode(note);
         QVERIFY(!bytes.contains('\r'));
         QString why;
         const auto back = Decode(bytes, &why);
         QVERIFY2(back, qPrintable(why));
-        QCOMPARE(Spec(*back), Spec(note));
+        QCOMPARE(Layout(*back), Layout(note));
         QCOMPARE(back->stamp, note.stamp);
         QCOMPARE(ContentHash(*back), ContentHash(note));
     }

@@ -65,6 +65,10 @@ settle "$reminder"
 
 state=$(net_wm_state "$reminder")
 [[ "$state" == *_NET_WM_STATE_ABOVE* ]] && echo "ok: reminder kept on top" || fail "not on top: $state"
+# The window manager raises it over the full-screen window once it is activated, which on a
+# loaded machine may come a moment after it is mapped and settled.
+reminder_over_full() { [ "$(position_in_stack "$reminder")" -gt "$(position_in_stack "$full")" ]; }
+wait_for 200 reminder_over_full
 above=$(position_in_stack "$reminder")
 below=$(position_in_stack "$full")
 [ "$above" -gt "$below" ] && echo "ok: stacked above the full-screen window" \

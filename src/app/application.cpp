@@ -63,6 +63,7 @@ bool Application::Start() {
     store_.HoldCommits(true);
     ShowAfterLoad(*main_, main_->Form_Load());
     AfterFirstPaint(*main_, [this] {
+        main_->CompletePanels();
         store_.HoldCommits(false);
         desktop_->LoadAbout();
     });

@@ -197,6 +197,7 @@ void Main::mnuNTC_Click() {
 
 void Main::mnu3D_Click() {
     const bool on = !mnu3D->isChecked();
+    CompletePanels();
     for (NotePanel* p : pic) {
         p->SetBorder(on);
     }

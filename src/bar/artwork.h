@@ -5,6 +5,8 @@
 #include <QIcon>
 #include <QImage>
 
+#include <optional>
+
 namespace quillet {
 
 // The pictures that ship inside the program. On a scaling screen each comes at twice the size
@@ -19,6 +21,9 @@ QCursor HandCursor();    // pointing hand, hot spot at the fingertip
 QIcon AppIcon();         // 16 to 256 pixels
 // A picture's size in logical pixels, whatever its device pixel ratio.
 QSize LogicalSize(const QImage& picture);
+// The pixels of a PNG file of the plain form the program's pictures take (8-bit RGB or RGBA,
+// not interlaced, no row filtered), as QImage would read them; nothing for any other file.
+std::optional<QImage> ReadPlainPng(const QByteArray& bytes);
 } // namespace Artwork
 
 } // namespace quillet

@@ -133,8 +133,34 @@ void Main::setupTemplatePanel() {
     pic.push_back(t);
 }
 
-NotePanel* Main::Panel(int n) const {
+int Main::PanelCount() {
+    CompletePanels();
+    return int(pic.size());
+}
+
+NotePanel* Main::Panel(int n) {
     return n >= 0 && n < PanelCount() ? pic[size_t(n)] : nullptr;
+}
+
+int Main::StripHeight() {
+    CompletePanels();
+    return StripHeightNow();
+}
+
+void Main::CompletePanels() {
+    if (!pendingPanels_) {
+        return;
+    }
+    // Taken first: building goes through PanelCount, which must not start over.
+    const PendingPanels pending = *pendingPanels_;
+    pendingPanels_.reset();
+    for (int n = pending.next; n <= pending.last; ++n) {
+        if (!BuildPanel(n, &pending.reminded)) {
+            break;
+        }
+    }
+    // The strip was papered as tall as it was when shown.
+    PaintBarBackground({pic_bg});
 }
 
 int Main::PanelStep() const {
@@ -147,6 +173,7 @@ int Main::ScreenRight() const {
 }
 
 NotePanel* Main::AddPanel() {
+    CompletePanels();
     const NotePanel* t = pic[0];
     const NotePanel* prev = pic.back();
     // A new child stays hidden until it is shown: no hide() needed.
@@ -168,7 +195,7 @@ void Main::RemoveLastPanel() {
     }
     delete pic.back();
     pic.pop_back();
-    SetStripHeight(StripHeight() - PanelStep());
+    SetStripHeight(StripHeightNow() - PanelStep());
 }
 
 bool Main::BuildPanel(int n, const RemindedNotes* reminded) {
@@ -185,7 +212,7 @@ bool Main::BuildPanel(int n, const RemindedNotes* reminded) {
     p->SetBorder(border);
     painter_.Paint(*p, StyleFromStore(store, n, reminded), back, text,
                    store.ReadValue(kNotes, NoteKey(n)));
-    SetStripHeight(StripHeight() + PanelStep());
+    SetStripHeight(StripHeightNow() + PanelStep());
     p->show();
     mnuDelAll->setEnabled(true);
     mnu3D->setChecked(p->HasBorder());
@@ -206,7 +233,7 @@ void Main::SetStripTop(int twips) {
 }
 
 void Main::SetStripHeight(int twips) {
-    if (twips == StripHeight()) {
+    if (twips == StripHeightNow()) {
         return;
     }
     pic_bg->SetHeightTwips(twips);
@@ -214,10 +241,10 @@ void Main::SetStripHeight(int twips) {
 }
 
 void Main::pic_bg_Resize() {
-    if (StripHeight() > downTopTwips_) {
+    if (StripHeightNow() > downTopTwips_) {
         up->show();
         down->show();
-    } else if (StripHeight() < downTopTwips_) {
+    } else if (StripHeightNow() < downTopTwips_) {
         SetStripTop(0);
         up->hide();
         down->hide();
@@ -280,10 +307,10 @@ void Main::FitInside(int clientHeightPx) {
     down->setGeometry(TwipsToPx(QRect(20, downTopTwips_, 735, 255)));
     // The arrows follow the new place of `down`. A strip that now fits goes back to its start,
     // but not in the middle of a motion, which would lose its sequence.
-    if (StripHeight() > downTopTwips_) {
+    if (StripHeightNow() > downTopTwips_) {
         up->show();
         down->show();
-    } else if (StripHeight() < downTopTwips_) {
+    } else if (StripHeightNow() < downTopTwips_) {
         if (motions_ == 0) {
             SetStripTop(0);
         }
@@ -358,6 +385,13 @@ Main::StartEnd Main::RunStoppingSteps() {
     const int count = qMin(*notes, kMaxNotes);
     const RemindedNotes reminded = RemindedNotes::Scan(store);
     for (int n = 1; n <= count; ++n) {
+        if (n > 1 && !BuildsPanelNow()) {
+            // A thousand widgets take longer to make and show than the bar takes to paint; the
+            // ones below the first screenful wait until it is painted, or until anything asks
+            // for a panel.
+            pendingPanels_ = PendingPanels{n, count, reminded};
+            break;
+        }
         if (!BuildPanel(n, &reminded)) {
             return StartEnd::Early;
         }
@@ -368,6 +402,12 @@ Main::StartEnd Main::RunStoppingSteps() {
     }
     SlideIn(*visible);
     return *visible ? StartEnd::SlidIn : StartEnd::Hidden;
+}
+
+bool Main::BuildsPanelNow() const {
+    // The strip starts at the top of the bar, and no bar is taller than its screen: panels
+    // that start below the screen's height are out of sight, whatever frame the bar gets.
+    return StripHeightNow() < services_.screen->SizeTwips().height() + PanelStep();
 }
 
 void Main::mnuAOT_Click() {

@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QAction;
@@ -55,16 +56,22 @@ public:
     void RebuildFromStore(const NoteRenumbering& map);
     void pic_bg_Resize();
 
-    // The number of elements of the panel array, the template included (N + 1).
-    int PanelCount() const { return int(pic.size()); }
-    NotePanel* Panel(int n) const;
+    // The number of elements of the panel array, the template included (N + 1). Like Panel,
+    // it first builds the panels start-up left for after the first paint, so that whoever asks
+    // sees every stored note's panel.
+    int PanelCount();
+    NotePanel* Panel(int n);
+    // Builds the panels of a large store that start-up left for after the first paint (those
+    // below the first screenful), once; nothing when there are none.
+    void CompletePanels();
     const PanelPainter& Painter() const { return painter_; }
     const Services& services() const { return services_; }
 
     // The strip's top and the window's left edge, in twips; the twips value is the truth.
     int StripTop() const { return pic_bg->GeometryTwips().y(); }
     void SetStripTop(int twips);
-    int StripHeight() const { return pic_bg->GeometryTwips().height(); }
+    // The whole strip's height: start-up's panels left for later are built first.
+    int StripHeight();
     void SetStripHeight(int twips);
     int WindowLeft() const { return leftTwips_; }
     void SetWindowLeft(int twips);
@@ -232,6 +239,16 @@ private:
     void RunTolerantSteps();
     void ApplyStoredLook();
     void DropLastPanel();
+    // Start-up builds the panels a screen can show before the first paint; these are the rest.
+    struct PendingPanels {
+        int next = 0;
+        int last = 0;
+        RemindedNotes reminded;
+    };
+    std::optional<PendingPanels> pendingPanels_;
+    bool BuildsPanelNow() const;
+    // The strip's height as it is now, while panels are being built.
+    int StripHeightNow() const { return pic_bg->GeometryTwips().height(); }
     StartEnd RunStoppingSteps();
 
     Services services_;

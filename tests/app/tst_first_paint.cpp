@@ -2,6 +2,7 @@
 // What start-up leaves until the bar is on the screen: its writes to the disk and the hidden
 // About dialog both come once the bar has been painted, and neither is lost for it.
 #include "app/application.h"
+#include "store/notekeys.h"
 #include "store/options.h"
 
 #include <QApplication>
@@ -9,9 +10,19 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
+
 using namespace quillet;
 
 namespace {
+
+// The note panels on the strip (not the template), counted without asking the bar (which would
+// build them all).
+int PanelsBuilt(Main& bar) {
+    const auto panels = bar.pic_bg->findChildren<NotePanel*>(Qt::FindDirectChildrenOnly);
+    return int(std::count_if(panels.cbegin(), panels.cend(),
+                             [](const NotePanel* p) { return p->Number() > 0; }));
+}
 
 // Notes what stood when the bar was first painted.
 class PaintWatch final : public QObject {
@@ -22,6 +33,7 @@ public:
     bool painted = false;
     bool fileAtPaint = false;
     bool aboutAtPaint = false;
+    int panelsAtPaint = 0;
 
 protected:
     // Any widget of the bar painted is the bar painted: its panels and pictures may cover it.
@@ -31,6 +43,7 @@ protected:
             painted = true;
             fileAtPaint = QFile::exists(path_);
             aboutAtPaint = program_.desktop().about().Loaded() != nullptr;
+            panelsAtPaint = PanelsBuilt(program_.bar());
         }
         return false;
     }
@@ -61,6 +74,42 @@ private slots:
         QVERIFY(!program.desktop().about().Loaded()->isVisible());
         SettingsStore written(Path());
         QCOMPARE(ReadOptionNumber(written, Option::StartCount), 1);
+    }
+
+    // A thousand panels take longer to make than the bar takes to paint: the first screenful
+    // is painted, then every other panel follows by itself, each showing its own note.
+    void panelsBelowTheFirstScreenfulFollowThePaint() {
+        constexpr int kCount = 300;
+        {
+            SettingsStore seed(Path());
+            for (int n = 1; n <= kCount; ++n) {
+                seed.WriteValue(kNotes, NoteKey(n), QStringLiteral("note %1").arg(n));
+            }
+            seed.WriteValue(kTimes, NoteKey(0), QString());
+            seed.WriteValue(kTimes, NoteKey(1), QStringLiteral("12/24/2099 18:30:00, 299"));
+            QVERIFY(seed.Commit());
+        }
+        Application program(Path());
+        PaintWatch watch(program, Path());
+        QVERIFY(program.Start());
+        QTRY_VERIFY(watch.painted);
+        const int screenful = program.bar().MainpicHeight() / program.bar().PanelStep();
+        QVERIFY2(watch.panelsAtPaint > screenful && watch.panelsAtPaint < kCount,
+                 qPrintable(QString::number(watch.panelsAtPaint)));
+        QTRY_COMPARE(PanelsBuilt(program.bar()), kCount);
+        const auto panels = program.bar().pic_bg->findChildren<NotePanel*>();
+        for (NotePanel* p : panels) {
+            if (p->Number() == 0) {
+                continue; // the template
+            }
+            QCOMPARE(p->toolTip(), ShortCaption(QStringLiteral("note %1").arg(p->Number())));
+        }
+        // The reminder's panel is known from the scan made for the start, not from a later one.
+        QCOMPARE(program.bar().Panel(299)->BackColor(), kReminderBack);
+        QVERIFY(program.bar().Panel(298)->BackColor() != kReminderBack);
+        // The strip reaches past the last panel, and the arrows scroll all the way to it.
+        QVERIFY(program.bar().Panel(kCount)->GeometryTwips().bottom() <
+                program.bar().StripHeight());
     }
 };
 

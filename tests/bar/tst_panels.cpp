@@ -8,6 +8,11 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include <algorithm>
+#include <functional>
+#include <utility>
+#include <vector>
+
 using namespace quillet;
 using quillet::test::BarRig;
 using quillet::test::SeedLockedNote;
@@ -39,6 +44,14 @@ bool HasPixel(const QImage& canvas, const QColor& c) {
 
 QImage Region(const QImage& canvas, int x, int y, const QImage& like) {
     return canvas.copy(x, y, like.width(), like.height()).convertToFormat(QImage::Format_RGB32);
+}
+
+// The note panels on the strip (not the template), counted without asking the bar (which would
+// build every one).
+int PanelsBuilt(Main& bar) {
+    const auto panels = bar.pic_bg->findChildren<NotePanel*>(Qt::FindDirectChildrenOnly);
+    return int(std::count_if(panels.cbegin(), panels.cend(),
+                             [](const NotePanel* p) { return p->Number() > 0; }));
 }
 
 void SeedNotes(SettingsStore& s, int count) {
@@ -310,12 +323,65 @@ private slots:
         QVERIFY(!bar.RepaintPanel(2));
     }
 
+    // Start-up makes the panels a screen can show; the rest wait for the first paint. The bar
+    // looks the same either way.
+    void theFirstScreenfulIsTheWholeFirstPicture() {
+        BarRig rig;
+        SeedNotes(rig.store(), 120);
+        rig.Load();
+        Main& bar = rig.bar();
+        const int built = PanelsBuilt(bar);
+        QVERIFY2(built > bar.MainpicHeight() / bar.PanelStep() && built < 120,
+                 qPrintable(QString::number(built)));
+        bar.show();
+        const QImage before = bar.grab().toImage();
+        bar.CompletePanels();
+        QCOMPARE(PanelsBuilt(bar), 120);
+        QCOMPARE(bar.grab().toImage(), before);
+    }
+
+    // Whatever looks at the panels or the strip before then sees all of them, in their order.
+    void whateverAsksSeesEveryPanel() {
+        const std::vector<std::pair<const char*, std::function<void(Main&)>>> asks = {
+            {"count", [](Main& bar) { QCOMPARE(bar.PanelCount(), 121); }},
+            {"last panel", [](Main& bar) { QVERIFY(bar.Panel(120)); }},
+            {"strip", [](Main& bar) { QVERIFY(bar.StripHeight() > 120 * bar.PanelStep()); }},
+            {"a new panel", [](Main& bar) { QCOMPARE(bar.AddPanel()->Number(), 121); }},
+            {"the 3D switch", [](Main& bar) { bar.mnu3D->trigger(); }},
+            {"the down arrow",
+             [](Main& bar) {
+                 QTest::mousePress(bar.down, Qt::LeftButton);
+                 QTest::mouseRelease(bar.down, Qt::LeftButton);
+             }},
+        };
+        for (const auto& [what, ask] : asks) {
+            BarRig rig;
+            SeedNotes(rig.store(), 120);
+            rig.store().WriteValue(kTimes, NoteKey(1), QStringLiteral("12/24/2099 18:30:00, 117"));
+            rig.Load();
+            Main& bar = rig.bar();
+            QVERIFY2(PanelsBuilt(bar) < 120, what);
+            ask(bar);
+            QVERIFY2(PanelsBuilt(bar) >= 120, what);
+            for (int n = 2; n <= 120; ++n) {
+                NotePanel* p = bar.Panel(n);
+                QCOMPARE(p->Number(), n);
+                QCOMPARE(p->GeometryTwips().y(),
+                         bar.Panel(n - 1)->GeometryTwips().y() + bar.PanelStep());
+                QCOMPARE(p->toolTip(), ShortCaption(QStringLiteral("note %1").arg(n)));
+                QCOMPARE(p->BackColor() == kReminderBack, n == 117);
+            }
+        }
+    }
+
     // The strip of a thousand notes is taller than 32767 twips; tiles must reach its bottom.
     void tilesCoverATallStrip() {
         BarRig rig;
         SeedNotes(rig.store(), 120);
         rig.Load();
         rig.bar().show();
+        // Asking for the panels builds those start-up left for later, and papers the strip anew.
+        QCOMPARE(rig.bar().PanelCount(), 121);
         const QImage canvas = rig.bar().pic_bg->Canvas();
         const QImage tile = Artwork::BackgroundTile()
                                 .convertToFormat(QImage::Format_RGB32)

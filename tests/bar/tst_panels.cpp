@@ -5,6 +5,8 @@
 #include "support/lockednote.h"
 
 #include <QAction>
+#include <QBuffer>
+#include <QFile>
 #include <QToolButton>
 #include <QtTest>
 
@@ -321,6 +323,55 @@ private slots:
         QCOMPARE(bar.Panel(1)->BackColor(), QColor(0, 0, 160));
         QVERIFY(!bar.RepaintPanel(0));
         QVERIFY(!bar.RepaintPanel(2));
+    }
+
+    // The program reads its own pictures itself; they come out as QImage reads them.
+    void ownPicturesReadAsQImageReadsThem_data() {
+        QTest::addColumn<QString>("path");
+        for (const char* name : {"tile", "clock", "key", "arrow_up", "arrow_down", "hand"}) {
+            for (const char* size : {"", "@2x"}) {
+                const QString path =
+                    QStringLiteral(":/%1%2.png").arg(QLatin1String(name), QLatin1String(size));
+                QTest::newRow(qPrintable(path)) << path;
+            }
+        }
+        QTest::newRow("icon") << QStringLiteral(":/icons/hicolor/256x256/apps/quillet.png");
+    }
+    void ownPicturesReadAsQImageReadsThem() {
+        QFETCH(QString, path);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const auto read = Artwork::ReadPlainPng(file.readAll());
+        QVERIFY(read);
+        QImage expected(path);
+        // QImage takes a ratio of 2 from an "@2x" name; the program sets the ratio itself.
+        expected.setDevicePixelRatio(1.0);
+        QCOMPARE(read->format(), expected.format());
+        QCOMPARE(*read, expected);
+    }
+
+    // Any other file is left to QImage: a filtered row, an interlaced or a palette picture, a
+    // chunk the reader does not know that it would have to, a cut file, no PNG at all.
+    void otherFilesAreLeftToQImage() {
+        QImage picture(5, 3, QImage::Format_RGB32);
+        picture.fill(QColor(10, 200, 30));
+        QByteArray written;
+        QBuffer buffer(&written);
+        buffer.open(QIODevice::WriteOnly);
+        QVERIFY(picture.save(&buffer, "PNG")); // Qt's writer filters its rows
+        QVERIFY(!Artwork::ReadPlainPng(written));
+        QFile file(QStringLiteral(":/clock.png"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray own = file.readAll();
+        QVERIFY(!Artwork::ReadPlainPng(own.left(own.size() - 20)));
+        QByteArray interlaced = own;
+        interlaced[8 + 8 + 12] = 1;
+        QVERIFY(!Artwork::ReadPlainPng(interlaced));
+        QByteArray palette = own;
+        palette[8 + 8 + 9] = 3;
+        QVERIFY(!Artwork::ReadPlainPng(palette));
+        QVERIFY(!Artwork::ReadPlainPng(QByteArray("GIF89a")));
+        QVERIFY(!Artwork::ReadPlainPng(QByteArray()));
     }
 
     // Start-up makes the panels a screen can show; the rest wait for the first paint. The bar

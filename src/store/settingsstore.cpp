@@ -86,9 +86,13 @@ void SettingsStore::Load() {
         return;
     }
     disk_ = read.identity;
-    base_ = read.bytes;
     IniData stored = IniFile::ToData(*entries);
+    FileIsData();
     const bool replayed = TakeJournal(stored);
+    if (replayed) {
+        // The file is what the journal's changes apply to.
+        fileContent_ = IniFile::ToData(*entries);
+    }
     QStringList repairs;
     const StoreContent content =
         replayed ? Dissect(IniFile::ToEntries(stored), &repairs) : Dissect(*entries, &repairs);
@@ -102,6 +106,9 @@ void SettingsStore::Load() {
     // be dropped unseen. The notes are renumbered once, each with its lock and records, and the
     // file as it was is kept: the next start finds a file as the program writes it.
     repairs_ = repairs;
+    if (!fileContent_) {
+        fileContent_ = IniFile::ToData(*entries);
+    }
     data_ = Assemble(content);
     Reloaded();
     uncopied_ = read.bytes;
@@ -275,6 +282,19 @@ bool SettingsStore::DeleteKey(const QString& section, const QString& key) {
 }
 
 void SettingsStore::DeleteSection(const QString& section) {
+    const auto s = data_.constFind(section);
+    if (s != data_.cend() && !fileContent_ && !fileSections_.contains(section)) {
+        // What the file holds of it: what it holds now, with the keys changed since put back.
+        IniSection held = *s;
+        const auto changed = fileKeys_.constFind(section);
+        if (changed != fileKeys_.cend()) {
+            for (auto k = changed->cbegin(); k != changed->cend(); ++k) {
+                *k ? (void)held.insert(k.key(), **k) : (void)held.remove(k.key());
+            }
+            fileKeys_.remove(section);
+        }
+        fileSections_.insert(section, held);
+    }
     if (data_.remove(section) > 0) {
         sinceCommit_.keys.remove(section);
         sinceCommit_.dropped.insert(section);
@@ -342,11 +362,11 @@ void SettingsStore::Touched(const QString& section, const QString& key) {
 }
 
 void SettingsStore::Remember(const QString& section, const QString& key) {
-    if (sinceCommit_.dropped.contains(section)) {
-        return; // the whole section goes into the next record
-    }
-    auto& keys = sinceCommit_.keys[section];
-    if (keys.contains(key)) {
+    const bool forRecord =
+        !sinceCommit_.dropped.contains(section) && !sinceCommit_.keys.value(section).contains(key);
+    const bool forFile = !fileContent_ && !fileSections_.contains(section) &&
+                         !fileKeys_.value(section).contains(key);
+    if (!forRecord && !forFile) {
         return;
     }
     std::optional<QString> was;
@@ -355,7 +375,19 @@ void SettingsStore::Remember(const QString& section, const QString& key) {
             was = *v;
         }
     }
-    keys.insert(key, was);
+    // A section dropped since the commit goes whole into the next record.
+    if (forRecord) {
+        sinceCommit_.keys[section].insert(key, was);
+    }
+    if (forFile) {
+        fileKeys_[section].insert(key, was);
+    }
+}
+
+void SettingsStore::FileIsData() {
+    fileKeys_.clear();
+    fileSections_.clear();
+    fileContent_.reset();
 }
 
 void SettingsStore::Committed() {
@@ -492,7 +524,7 @@ bool SettingsStore::WriteWhole(QString* reason, bool* wrote) {
     if (!storefile::Replace(folder_, name_, bytes, &written, reason, hash)) {
         return false;
     }
-    base_ = bytes;
+    FileIsData();
     Committed();
     disk_ = written;
     echo_ = true;
@@ -541,11 +573,16 @@ void SettingsStore::KeepDailyCopy() {
         copied_ = day;
         return;
     }
+    // A copy of the last good store only: the file as this program last read or wrote it, with
+    // its journal, the store as the last commit left it.
+    const storefile::ReadResult read = storefile::Read(folder_, name_);
+    if (read.status != storefile::ReadResult::Status::Ok || read.identity.hash != disk_.hash) {
+        return;
+    }
     if (journal_.HasChanges()) {
-        // The file and its journal: the store as the last commit left it.
         const storefile::ReadResult journal = storefile::Read(folder_, journalName_);
         const auto committed = journal.status == storefile::ReadResult::Status::Ok
-                                   ? journal::ReadStore(base_, journal.bytes)
+                                   ? journal::ReadStore(read.bytes, journal.bytes)
                                    : std::nullopt;
         if (committed &&
             storefile::KeepDailyCopy(folder_, name_, day, IniFile::Serialize(*committed))) {
@@ -553,10 +590,7 @@ void SettingsStore::KeepDailyCopy() {
         }
         return;
     }
-    // A copy of the last good store only: the file as this program last read or wrote it.
-    const storefile::ReadResult read = storefile::Read(folder_, name_);
-    if (read.status == storefile::ReadResult::Status::Ok && read.identity.hash == disk_.hash &&
-        storefile::KeepDailyCopy(folder_, name_, day, read.bytes)) {
+    if (storefile::KeepDailyCopy(folder_, name_, day, read.bytes)) {
         copied_ = day;
     }
 }
@@ -650,10 +684,12 @@ void SettingsStore::TakeIn(const IniEntries& entries, const QByteArray& bytes,
         }
     }
     const StoreContent base = Dissect(BaseData());
-    base_ = bytes;
     disk_ = identity;
     const NoteRenumbering map = ApplyMerge(theirs, base);
-    if (data_ != IniFile::ToData(entries)) {
+    IniData file = IniFile::ToData(entries);
+    FileIsData();
+    if (data_ != file) {
+        fileContent_ = std::move(file);
         // The journal's base is gone: the merge is written whole, and the journal starts again.
         wholeNeeded_ = true;
         MarkDirty();
@@ -675,12 +711,32 @@ void SettingsStore::TakeIn(const IniEntries& entries, const QByteArray& bytes,
 }
 
 IniData SettingsStore::BaseData() const {
-    // Parsed before it became the base: it parses again.
-    return IniFile::ToData(IniFile::ParseEntries(base_).value_or(IniEntries()));
+    if (fileContent_) {
+        return *fileContent_;
+    }
+    // Shares data_'s sections but for those put back here, which are copied.
+    IniData file = data_;
+    for (auto s = fileSections_.cbegin(); s != fileSections_.cend(); ++s) {
+        file.insert(s.key(), s.value());
+    }
+    for (auto s = fileKeys_.cbegin(); s != fileKeys_.cend(); ++s) {
+        IniSection& section = file[s.key()];
+        for (auto k = s->cbegin(); k != s->cend(); ++k) {
+            *k ? (void)section.insert(k.key(), **k) : (void)section.remove(k.key());
+        }
+    }
+    // Sections without keys are no part of the store.
+    for (auto s = file.begin(); s != file.end();) {
+        s = s->isEmpty() ? file.erase(s) : std::next(s);
+    }
+    return file;
 }
 
 NoteRenumbering SettingsStore::ApplyMerge(const StoreContent& theirs, const StoreContent& base) {
     NoteRenumbering map;
+    if (!fileContent_) {
+        fileContent_ = BaseData();
+    }
     data_ = Assemble(Merge(base, Dissect(data_), theirs, &map));
     replacedSinceCommit_ = true;
     return map;

@@ -203,10 +203,18 @@ private:
     QString name_;
     storefile::Folder folder_;
     IniData data_;
-    // What the file held when it was last read or written, and how to know it again. Kept as
-    // the file's bytes, not as values sharing data_'s: the first write after every commit would
-    // then copy the whole section it writes to (100,000 reminder records take 17 ms).
-    QByteArray base_;
+    // What the file holds (the base of a merge with what another writer puts there), told as
+    // how it differs from data_: each key written or deleted since the file was last read or
+    // written whole, with what the file holds for it, and each section dropped since, as the
+    // file holds it. Neither a second copy of the store (the first write after every commit
+    // would copy the whole section it writes to: 17 ms among 100,000 records) nor the file's
+    // bytes (a byte of memory for every byte of notes) is held for it.
+    QHash<QString, QHash<QString, std::optional<QString>>> fileKeys_;
+    QHash<QString, IniSection> fileSections_;
+    // After the store's values were replaced as a whole (a merge, a journal replayed at start),
+    // until the next whole write: what the file holds, itself.
+    std::optional<IniData> fileContent_;
+    void FileIsData();
     // What the file and the journal hold together, the last commit, is the store as it is but
     // for what changed since: each key written or deleted since, with what it held then, and the
     // sections dropped since. The next journal record is made from these in proportion to the

@@ -496,6 +496,35 @@ private slots:
         QCOMPARE(reader->ReadValue(kNotes, NoteKey(1)), QStringLiteral("theirs"));
     }
 
+    // The base of that merge is the file, whatever the journal changed since it was written:
+    // values changed twice, keys deleted, a section dropped and begun again.
+    void theMergeBaseIsTheFileAsWritten() {
+        SeedLarge();
+        SettingsStore s(Path());
+        s.WriteValue(kNotes, NoteKey(1), QStringLiteral("ours"));
+        QVERIFY(s.Commit());
+        s.WriteValue(kNotes, NoteKey(1), QStringLiteral("ours, again"));
+        s.DeleteKey(kOptions, OptionKey(Option::MinutesUsed));
+        QVERIFY(s.Commit());
+        s.DeleteSection(kFiller);
+        s.WriteValue(kFiller, NoteKey(2), QStringLiteral("begun again"));
+        QVERIFY(s.Commit());
+        QVERIFY(s.JournalHasChanges());
+        auto theirs = IniFile::Parse(ReadFile(Path()));
+        QCOMPARE(theirs->value(kNotes).value(NoteKey(1)), QStringLiteral("first"));
+        (*theirs)[kNotes][NoteKey(2)] = QStringLiteral("theirs");
+        WriteFile(Path() + QStringLiteral(".new"), IniFile::Serialize(*theirs));
+        QVERIFY(QFile::remove(Path()));
+        QVERIFY(QFile::rename(Path() + QStringLiteral(".new"), Path()));
+
+        QVERIFY(s.CheckDisk());
+        // Theirs left these as the file had them: ours stand.
+        QCOMPARE(s.ReadValue(kNotes, NoteKey(1)), QStringLiteral("ours, again"));
+        QVERIFY(!s.HasKey(kOptions, OptionKey(Option::MinutesUsed)));
+        QCOMPARE(s.Keys(kFiller), QStringList{NoteKey(2)});
+        QCOMPARE(s.ReadValue(kNotes, NoteKey(2)), QStringLiteral("theirs"));
+    }
+
     // The journal grows no larger than the file: then the file is written whole once more.
     void aJournalAsLargeAsTheFileIsFolded() {
         SeedLarge();

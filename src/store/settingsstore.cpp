@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <system_error>
 
 namespace quillet {
 
@@ -56,7 +57,8 @@ void SettingsStore::Load() {
         return;
     }
     storefile::RemoveStaleTemporaries(folder_, name_);
-    const storefile::ReadResult read = storefile::Read(folder_, name_);
+    const storefile::ReadResult read =
+        storefile::Read(folder_, name_, storefile::kMaxBytes, storefile::Hashing::Later);
     using Status = storefile::ReadResult::Status;
     if (read.status == Status::Missing) {
         // A journal without its file: the file was removed or replaced by nothing.
@@ -86,6 +88,11 @@ void SettingsStore::Load() {
         return;
     }
     disk_ = read.identity;
+    try {
+        hashing_ = std::async(std::launch::async, storefile::Hash, read.bytes).share();
+    } catch (const std::system_error&) {
+        disk_.hash = storefile::Hash(read.bytes); // no thread to be had: here, then
+    }
     IniData stored = IniFile::ToData(*entries);
     FileIsData();
     const bool replayed = TakeJournal(stored);
@@ -125,7 +132,7 @@ bool SettingsStore::TakeJournal(IniData& store) {
         return false;
     }
     const JournalContent journal = journal::Parse(read.bytes);
-    if (journal.valid && disk_.exists && journal.base == disk_.hash) {
+    if (journal.valid && disk_.exists && journal.base == DiskHash()) {
         journal::Apply(journal.ops, store);
         if (!journal_.Resume(folder_, journalName_, journal) && !journal.ops.isEmpty()) {
             // It cannot be written on: the changes reach the file itself at the first commit.
@@ -134,7 +141,7 @@ bool SettingsStore::TakeJournal(IniData& store) {
         }
         return !journal.ops.isEmpty();
     }
-    if (journal.valid && !journal.ops.isEmpty() && !journal.folds.contains(disk_.hash)) {
+    if (journal.valid && !journal.ops.isEmpty() && !journal.folds.contains(DiskHash())) {
         // Changes this program committed to a file that another writer has replaced since (a
         // restored copy, a hand edit, a sync tool) while the program was not there to merge:
         // the file is taken as it is, never undone by them, and they are kept beside it, on
@@ -191,7 +198,7 @@ bool SettingsStore::MoveAside(QString* reason) {
     }
     setAside_ = dir_ + u'/' + *aside;
     asidePending_ = false;
-    disk_ = {};
+    SetDisk({});
     return true;
 }
 
@@ -384,6 +391,15 @@ void SettingsStore::Remember(const QString& section, const QString& key) {
     }
 }
 
+QByteArray SettingsStore::DiskHash() const {
+    return disk_.hash.isEmpty() && hashing_.valid() ? hashing_.get() : disk_.hash;
+}
+
+void SettingsStore::SetDisk(storefile::Identity identity) {
+    disk_ = std::move(identity);
+    hashing_ = {};
+}
+
 void SettingsStore::FileIsData() {
     fileKeys_.clear();
     fileSections_.clear();
@@ -482,7 +498,7 @@ bool SettingsStore::CanAppend() const {
     return !wholeNeeded_ && !replacedSinceCommit_ && !journalBlocked_ && disk_.exists &&
            disk_.size >= journalFrom_ &&
            (!journal_.IsOpen() ||
-            (journal_.Base() == disk_.hash && journal_.StillOurs(folder_, journalName_)));
+            (journal_.Base() == DiskHash() && journal_.StillOurs(folder_, journalName_)));
 }
 
 bool SettingsStore::WriteChanges(QString* reason, bool* wrote) {
@@ -499,7 +515,7 @@ bool SettingsStore::WriteChanges(QString* reason, bool* wrote) {
         const qint64 limit = qMax<qint64>(disk_.size, 4 * kJournalFromBytes);
         QString ignored;
         if (journal_.Size() + record.size() <= limit &&
-            (journal_.IsOpen() || journal_.Start(folder_, journalName_, disk_.hash, &ignored))) {
+            (journal_.IsOpen() || journal_.Start(folder_, journalName_, DiskHash(), &ignored))) {
             if (!journal_.Append(record, true, reason)) {
                 return false;
             }
@@ -526,7 +542,7 @@ bool SettingsStore::WriteWhole(QString* reason, bool* wrote) {
     }
     FileIsData();
     Committed();
-    disk_ = written;
+    SetDisk(written);
     echo_ = true;
     wholeNeeded_ = false;
     *wrote = true;
@@ -534,7 +550,7 @@ bool SettingsStore::WriteWhole(QString* reason, bool* wrote) {
         return true;
     }
     if (ending_ || disk_.size < journalFrom_ ||
-        !journal_.Start(folder_, journalName_, disk_.hash, &ignored)) {
+        !journal_.Start(folder_, journalName_, DiskHash(), &ignored)) {
         journal_.Remove(folder_, journalName_);
     }
     return true;
@@ -576,7 +592,7 @@ void SettingsStore::KeepDailyCopy() {
     // A copy of the last good store only: the file as this program last read or wrote it, with
     // its journal, the store as the last commit left it.
     const storefile::ReadResult read = storefile::Read(folder_, name_);
-    if (read.status != storefile::ReadResult::Status::Ok || read.identity.hash != disk_.hash) {
+    if (read.status != storefile::ReadResult::Status::Ok || read.identity.hash != DiskHash()) {
         return;
     }
     if (journal_.HasChanges()) {
@@ -631,9 +647,9 @@ bool SettingsStore::LookAtDisk(Look look) {
         SetOutsideFileAside(read.why);
         return false;
     }
-    if (read.identity.hash == disk_.hash) {
+    if (read.identity.hash == DiskHash()) {
         // The same content: touched, or copied back as it was.
-        disk_ = read.identity;
+        SetDisk(read.identity);
         unreadableLooks_ = 0;
         return false;
     }
@@ -658,7 +674,7 @@ bool SettingsStore::LookAtDisk(Look look) {
 
 void SettingsStore::SetOutsideFileAside(const QString& why) {
     const auto aside = storefile::MoveAside(folder_, name_, QLatin1String(".corrupt-") + Stamp());
-    disk_ = {};
+    SetDisk({});
     if (!aside) {
         // It stays where it is, and nothing is written over it until it can be moved.
         asidePending_ = true;
@@ -684,7 +700,7 @@ void SettingsStore::TakeIn(const IniEntries& entries, const QByteArray& bytes,
         }
     }
     const StoreContent base = Dissect(BaseData());
-    disk_ = identity;
+    SetDisk(identity);
     const NoteRenumbering map = ApplyMerge(theirs, base);
     IniData file = IniFile::ToData(entries);
     FileIsData();
@@ -699,7 +715,7 @@ void SettingsStore::TakeIn(const IniEntries& entries, const QByteArray& bytes,
         Committed();
         QString ignored;
         if (journal_.IsOpen() && (disk_.size < journalFrom_ ||
-                                  !journal_.Start(folder_, journalName_, disk_.hash, &ignored))) {
+                                  !journal_.Start(folder_, journalName_, DiskHash(), &ignored))) {
             journal_.Remove(folder_, journalName_);
         }
     }

@@ -15,6 +15,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <future>
 #include <optional>
 
 class QFileSystemWatcher;
@@ -215,6 +216,11 @@ private:
     // until the next whole write: what the file holds, itself.
     std::optional<IniData> fileContent_;
     void FileIsData();
+    // The file's hash, taken at start on another thread while the bar is built (10 MB take
+    // 35 ms); the first that needs it waits for it.
+    std::shared_future<QByteArray> hashing_;
+    QByteArray DiskHash() const;
+    void SetDisk(storefile::Identity identity);
     // What the file and the journal hold together, the last commit, is the store as it is but
     // for what changed since: each key written or deleted since, with what it held then, and the
     // sections dropped since. The next journal record is made from these in proportion to the

@@ -167,8 +167,8 @@ QStringList Entries(const Folder& folder) {
 }
 
 QByteArray Hash(const QByteArray& bytes) {
-    // BLAKE2b-256, through libsodium's vectorised code: a 10 MB store is hashed in a few
-    // milliseconds.
+    // BLAKE2b-256: journals name their file by it, so it must be the same for every version and
+    // machine. About 35 ms for 10 MB.
     QByteArray out(32, Qt::Uninitialized);
     crypto_generichash(reinterpret_cast<unsigned char*>(out.data()), size_t(out.size()),
                        reinterpret_cast<const unsigned char*>(bytes.constData()),
@@ -316,7 +316,7 @@ QString KindOf(const struct stat& st, qint64 maxBytes) {
 
 } // namespace
 
-ReadResult Read(const Folder& folder, const QString& name, qint64 maxBytes) {
+ReadResult Read(const Folder& folder, const QString& name, qint64 maxBytes, Hashing hashing) {
     using Status = ReadResult::Status;
     ReadResult r;
     const auto before = Stat(folder, name);
@@ -392,7 +392,7 @@ ReadResult Read(const Folder& folder, const QString& name, qint64 maxBytes) {
     ::close(fd);
     bytes.truncate(got);
     r.status = Status::Ok;
-    r.identity = Identity::Of(st, Hash(bytes));
+    r.identity = Identity::Of(st, hashing == Hashing::Now ? Hash(bytes) : QByteArray());
     r.bytes = std::move(bytes);
     return r;
 }

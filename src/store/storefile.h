@@ -77,8 +77,11 @@ struct ReadResult {
     QString why;
 };
 // Reads a regular file of at most `maxBytes` without following a link, without blocking on a
-// named pipe and without opening anything that is not a regular file.
-ReadResult Read(const Folder& folder, const QString& name, qint64 maxBytes = kMaxBytes);
+// named pipe and without opening anything that is not a regular file. With Hashing::Later the
+// identity comes without its hash, for the caller to take from the bytes.
+enum class Hashing { Now, Later };
+ReadResult Read(const Folder& folder, const QString& name, qint64 maxBytes = kMaxBytes,
+                Hashing hashing = Hashing::Now);
 // The names in the folder, read through its handle.
 QStringList Entries(const Folder& folder);
 

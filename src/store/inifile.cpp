@@ -119,50 +119,58 @@ std::optional<std::pair<qsizetype, qsizetype>> MeasureQuoted(QStringView text) {
     return std::pair{length, close};
 }
 
-// Writes the value of p[0, close) with its escapes undone into `o`, which may be `p` itself: a
-// value is never longer than its quoted text. False when an escape is unknown.
+// Undoes the escape at p[i] (a backslash) of a text that ends at `end`, writing its character
+// at `o`; both move past it. False when the escape is unknown or cut off.
+bool UndoEscape(const char16_t* p, qsizetype& i, qsizetype end, char16_t*& o) {
+    if (i + 1 >= end) {
+        return false;
+    }
+    const char16_t e = p[i + 1];
+    i += 2;
+    switch (e) {
+    case u'n':
+        *o++ = u'\n';
+        return true;
+    case u'r':
+        *o++ = u'\r';
+        return true;
+    case u't':
+        *o++ = u'\t';
+        return true;
+    case u'\\':
+        *o++ = u'\\';
+        return true;
+    case u'"':
+        *o++ = u'"';
+        return true;
+    case u'x': {
+        if (i + 2 > end) {
+            return false;
+        }
+        bool ok = false;
+        const uint code = QStringView(p + i, 2).toUInt(&ok, 16);
+        if (!ok) {
+            return false;
+        }
+        *o++ = char16_t(code);
+        i += 2;
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+// Writes the value of p[0, close) with its escapes undone into `o`. False when an escape is
+// unknown.
 bool Unquote(const char16_t* p, qsizetype close, char16_t* o) {
     qsizetype i = 0;
     while (i < close) {
         const qsizetype at = NextQuoteOrEscape(p, i, close);
-        std::memmove(o, p + i, size_t(at - i) * sizeof *p);
+        std::memcpy(o, p + i, size_t(at - i) * sizeof *p);
         o += at - i;
         i = at;
-        if (i >= close) {
-            break;
-        }
-        const char16_t e = p[i + 1];
-        i += 2;
-        switch (e) {
-        case u'n':
-            *o++ = u'\n';
-            break;
-        case u'r':
-            *o++ = u'\r';
-            break;
-        case u't':
-            *o++ = u'\t';
-            break;
-        case u'\\':
-            *o++ = u'\\';
-            break;
-        case u'"':
-            *o++ = u'"';
-            break;
-        case u'x': {
-            if (i + 2 > close) {
-                return false;
-            }
-            bool ok = false;
-            const uint code = QStringView(p + i, 2).toUInt(&ok, 16);
-            if (!ok) {
-                return false;
-            }
-            *o++ = char16_t(code);
-            i += 2;
-            break;
-        }
-        default:
+        if (i < close && !UndoEscape(p, i, close, o)) {
             return false;
         }
     }
@@ -196,16 +204,33 @@ QString Fitted(QString text) {
 
 // The same, undone in the text's own buffer: a long value read from the file is decoded once
 // and not copied again.
+// One pass over it, which a note of megabytes is worth: no value is longer than its quoted text,
+// so the value is written over it as the escapes are undone.
 std::optional<QString> DecodeQuotedInPlace(QString text) {
-    const auto measured = MeasureQuoted(text);
-    if (!measured) {
-        return std::nullopt;
-    }
     char16_t* const data = reinterpret_cast<char16_t*>(text.data());
-    if (!Unquote(data, measured->second, data)) {
+    const qsizetype n = text.size();
+    char16_t* o = data;
+    qsizetype i = 0;
+    for (;;) {
+        const qsizetype at = NextQuoteOrEscape(data, i, n);
+        std::memmove(o, data + i, size_t(at - i) * sizeof *data);
+        o += at - i;
+        i = at;
+        if (i >= n) {
+            return std::nullopt; // no closing quote
+        }
+        if (data[i] == u'"') {
+            break;
+        }
+        if (!UndoEscape(data, i, n, o)) {
+            return std::nullopt;
+        }
+    }
+    // Only blanks may follow the closing quote.
+    if (!QStringView(text).mid(i + 1).trimmed().isEmpty()) {
         return std::nullopt;
     }
-    text.truncate(measured->first);
+    text.truncate(o - data);
     return Fitted(std::move(text));
 }
 

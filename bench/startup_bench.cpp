@@ -12,6 +12,7 @@
 #include "store/settingsstore.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -83,21 +84,30 @@ void SeedStore(const Profile& profile, int notes) {
     if (notes == 0) {
         return;
     }
-    quillet::SettingsStore store(path);
-    store.WriteValue(quillet::kTimes, quillet::NoteKey(0), QString());
-    if (notes < 0) {
-        store.WriteValue(quillet::kNotes, quillet::NoteKey(1), LongText());
+    {
+        quillet::SettingsStore store(path);
+        store.WriteValue(quillet::kTimes, quillet::NoteKey(0), QString());
+        if (notes < 0) {
+            store.WriteValue(quillet::kNotes, quillet::NoteKey(1), LongText());
+        }
+        for (int n = 1; n <= notes; ++n) {
+            store.WriteValue(quillet::kNotes, quillet::NoteKey(n),
+                             QStringLiteral("Note number %1 with some text").arg(n));
+            store.WriteValue(quillet::kTimes, quillet::NoteKey(n),
+                             QStringLiteral("12/24/2099 18:30:00, %1").arg(quillet::NoteKey(n)));
+        }
+        // No Option::Visible: the bar shows in place at once, so the figure is start-up, not
+        // animation.
         store.Commit();
-        return;
     }
-    for (int n = 1; n <= notes; ++n) {
-        store.WriteValue(quillet::kNotes, quillet::NoteKey(n),
-                         QStringLiteral("Note number %1 with some text").arg(n));
-        store.WriteValue(quillet::kTimes, quillet::NoteKey(n),
-                         QStringLiteral("12/24/2099 18:30:00, %1").arg(quillet::NoteKey(n)));
+    // A user's store was written well before the start that reads it. One written a moment
+    // before would be read again at the first commit, to tell a write in the same tick of the
+    // file system's clock.
+    QFile file(path);
+    if (file.open(QIODevice::ReadWrite)) {
+        file.setFileTime(QDateTime::currentDateTime().addSecs(-3600),
+                         QFileDevice::FileModificationTime);
     }
-    // No Option::Visible: the bar shows in place at once, so the figure is start-up, not animation.
-    store.Commit();
 }
 
 // The median over the rounds of row a's time against row b's in the same round.

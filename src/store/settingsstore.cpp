@@ -89,7 +89,12 @@ void SettingsStore::Load() {
     }
     disk_ = read.identity;
     try {
-        hashing_ = std::async(std::launch::async, storefile::Hash, read.bytes).share();
+        // The bytes go as soon as they are hashed: the task's state lives on with the hash.
+        hashing_ = std::async(std::launch::async, [bytes = read.bytes]() mutable {
+                       const QByteArray hash = storefile::Hash(bytes);
+                       bytes = QByteArray();
+                       return hash;
+                   }).share();
     } catch (const std::system_error&) {
         disk_.hash = storefile::Hash(read.bytes); // no thread to be had: here, then
     }

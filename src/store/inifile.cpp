@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "store/inifile.h"
 
+#include "store/largepages.h"
+
 #include <QCoreApplication>
 #include <QStringDecoder>
 #include <QStringList>
@@ -393,6 +395,7 @@ void Prefault(char* buffer, qsizetype surely) {
     const quintptr from = (quintptr(buffer) + kPage - 1) & ~(kPage - 1);
     const quintptr to = (quintptr(buffer) + quintptr(surely)) & ~(kPage - 1);
     if (to > from) {
+        AskLargePages(reinterpret_cast<void*>(from), qsizetype(to - from));
         madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
     }
 }
@@ -503,6 +506,15 @@ QByteArray IniFile::Serialize(const IniData& data, IniKeyOrder* order) {
 
 namespace {
 
+// The text of a long run of the file's bytes, made in a buffer of its own.
+QString DecodeLong(QStringDecoder& decoder, QByteArrayView bytes) {
+    QString text(decoder.requiredSpace(bytes.size()), Qt::Uninitialized);
+    AskLargePages(text.data(), text.size() * qsizetype(sizeof(QChar)));
+    const QChar* end = decoder.appendToBuffer(text.data(), bytes);
+    text.truncate(end - text.constData());
+    return text;
+}
+
 // Walks the lines of a file, telling `onSection` each header and `onEntry` each key and value.
 // Nothing when a line cannot be read; `error` then says which and why.
 // Lines from this long are read as a key and a long value.
@@ -561,8 +573,8 @@ bool Walk(const QByteArray& bytes, IniParseError* error, OnSection onSection, On
                 }
                 std::optional<QString> value =
                     rest.startsWith('"')
-                        ? DecodeQuotedInPlace(QString(decoder.decode(rest.sliced(1))))
-                        : std::optional<QString>(Fitted(QString(decoder.decode(rest)).trimmed()));
+                        ? DecodeQuotedInPlace(DecodeLong(decoder, rest.sliced(1)))
+                        : std::optional<QString>(Fitted(DecodeLong(decoder, rest).trimmed()));
                 if (!value) {
                     return fail(lineNo, QT_TRANSLATE_NOOP("quillet::SettingsStore",
                                                           "a quoted value is malformed"));

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "store/storefile.h"
 
+#include "store/largepages.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -359,6 +361,7 @@ ReadResult Read(const Folder& folder, const QString& name, qint64 maxBytes, Hash
         return r;
     }
     QByteArray bytes(qsizetype(st.st_size), Qt::Uninitialized);
+    AskLargePages(bytes.data(), bytes.size());
     qsizetype got = 0;
     for (;;) {
         if (got == bytes.size()) {

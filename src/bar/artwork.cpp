@@ -137,7 +137,11 @@ QCursor HandCursor() {
 
 QIcon AppIcon() {
     QIcon icon;
-    for (const int size : {16, 32, 48, 64, 128, 256}) {
+    // A window's icon goes to the window manager whole, every size in one property, at the map:
+    // the sizes a title bar, a window switcher and a notification area show, and no more (the
+    // larger ones, 327 kB of the property's 358 kB, are for menus and launchers, which read the
+    // installed files).
+    for (const int size : {16, 32, 48, 64}) {
         icon.addPixmap(QPixmap::fromImage(
             LoadFile(QStringLiteral(":/icons/hicolor/%1x%1/apps/quillet.png").arg(size))));
     }

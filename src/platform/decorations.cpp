@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/decorations.h"
 
+#include "platform/xatoms.h"
+
 #include <QAbstractNativeEventFilter>
 #include <QGuiApplication>
 #include <QPointer>
@@ -12,7 +14,6 @@
 #include <xcb/xcb.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -27,14 +28,6 @@ xcb_connection_t* X11Connection() {
     return c && QGuiApplication::platformName() == QLatin1String("xcb") ? c : nullptr;
 }
 
-xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
-    xcb_intern_atom_reply_t* r =
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr);
-    const xcb_atom_t atom = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
-    free(r);
-    return atom;
-}
-
 // Qt's own name for the extra window types it is to announce, and its bit for a toolbar.
 constexpr char kQtWindowTypes[] = "_q_xcb_wm_window_type";
 constexpr int kQtToolbarType = 0x000008;
@@ -44,7 +37,7 @@ class FrameWatcher final : public QAbstractNativeEventFilter {
 public:
     static FrameWatcher& Instance(xcb_connection_t* c) {
         static FrameWatcher* watcher = [c] {
-            auto* w = new FrameWatcher(Atom(c, "_NET_FRAME_EXTENTS"));
+            auto* w = new FrameWatcher(XAtom(c, "_NET_FRAME_EXTENTS"));
             qGuiApp->installNativeEventFilter(w);
             return w;
         }();
@@ -94,7 +87,7 @@ void SetBorderOnly(QWidget* window) {
     if (!window || !c) {
         return;
     }
-    const xcb_atom_t hintsAtom = Atom(c, "_MOTIF_WM_HINTS");
+    const xcb_atom_t hintsAtom = XAtom(c, "_MOTIF_WM_HINTS");
     if (hintsAtom == XCB_ATOM_NONE) {
         return;
     }
@@ -120,11 +113,11 @@ void MarkAsToolbar(QWidget* window) {
     // Qt reads this whenever it writes the window's type, at every change of its flags.
     handle->setProperty(kQtWindowTypes, kQtToolbarType);
     // The window is made already; say it now as Qt will say it from now on.
-    const xcb_atom_t types[] = {Atom(c, "_NET_WM_WINDOW_TYPE_TOOLBAR"),
-                                Atom(c, "_NET_WM_WINDOW_TYPE_UTILITY"),
-                                Atom(c, "_NET_WM_WINDOW_TYPE_NORMAL")};
+    const xcb_atom_t types[] = {XAtom(c, "_NET_WM_WINDOW_TYPE_TOOLBAR"),
+                                XAtom(c, "_NET_WM_WINDOW_TYPE_UTILITY"),
+                                XAtom(c, "_NET_WM_WINDOW_TYPE_NORMAL")};
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, xcb_window_t(handle->winId()),
-                        Atom(c, "_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM, 32, 3, types);
+                        XAtom(c, "_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM, 32, 3, types);
     xcb_flush(c);
 }
 

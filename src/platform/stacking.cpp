@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/stacking.h"
 
+#include "platform/xatoms.h"
+
 #include <QGuiApplication>
 #include <QTimer>
 #include <QWidget>
@@ -36,21 +38,13 @@ bool SystemStacking::IsTopmost(const QWidget* window) const {
 
 namespace {
 
-xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
-    xcb_intern_atom_reply_t* r =
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(qstrlen(name)), name), nullptr);
-    const xcb_atom_t atom = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
-    free(r);
-    return atom;
-}
-
 // Asks for the two states on the window as it is now. Before the window manager manages it, the
 // property is read at map time; once it does, only the client message counts. Both are sent, so
 // whichever the window manager is doing, the states hold.
 void AssertSkipTaskbar(xcb_connection_t* c, xcb_window_t root, xcb_window_t id) {
-    const xcb_atom_t state = Atom(c, "_NET_WM_STATE");
-    const xcb_atom_t atoms[] = {Atom(c, "_NET_WM_STATE_SKIP_TASKBAR"),
-                                Atom(c, "_NET_WM_STATE_SKIP_PAGER")};
+    const xcb_atom_t state = XAtom(c, "_NET_WM_STATE");
+    const xcb_atom_t atoms[] = {XAtom(c, "_NET_WM_STATE_SKIP_TASKBAR"),
+                                XAtom(c, "_NET_WM_STATE_SKIP_PAGER")};
     xcb_change_property(c, XCB_PROP_MODE_APPEND, id, state, XCB_ATOM_ATOM, 32, 2, atoms);
     xcb_client_message_event_t event{};
     event.response_type = XCB_CLIENT_MESSAGE;
@@ -70,7 +64,7 @@ void AssertSkipTaskbar(xcb_connection_t* c, xcb_window_t root, xcb_window_t id) 
 // Asks for the window on every workspace: the property counts before the window manager manages
 // the window, the client message once it does.
 void AssertAllDesktops(xcb_connection_t* c, xcb_window_t root, xcb_window_t id) {
-    const xcb_atom_t desktop = Atom(c, "_NET_WM_DESKTOP");
+    const xcb_atom_t desktop = XAtom(c, "_NET_WM_DESKTOP");
     const uint32_t all = 0xFFFFFFFFu;
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, desktop, XCB_ATOM_CARDINAL, 32, 1, &all);
     xcb_client_message_event_t event{};

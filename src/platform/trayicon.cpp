@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/trayicon.h"
 
+#include "platform/xatoms.h"
+
 #include <QCoreApplication>
 #include <QCursor>
 #include <QGuiApplication>
@@ -13,14 +15,6 @@
 namespace quillet {
 
 namespace {
-
-xcb_atom_t Atom(xcb_connection_t* c, const QByteArray& name) {
-    xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(
-        c, xcb_intern_atom(c, 0, uint16_t(name.size()), name.constData()), nullptr);
-    const xcb_atom_t atom = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
-    std::free(r);
-    return atom;
-}
 
 // The screen of DISPLAY (":0.1" is screen 1), the one whose notification area Qt docks into.
 int ScreenOfDisplay() {
@@ -74,8 +68,8 @@ bool SystemTray::WatchX() {
     x_ = std::make_unique<X>();
     x_->connection = c;
     x_->root = screens.data->root;
-    x_->selection = Atom(c, "_NET_SYSTEM_TRAY_S" + QByteArray::number(ScreenOfDisplay()));
-    x_->manager = Atom(c, "MANAGER");
+    x_->selection = XAtom(c, "_NET_SYSTEM_TRAY_S" + QByteArray::number(ScreenOfDisplay()));
+    x_->manager = XAtom(c, "MANAGER");
     // MANAGER is sent to the root window for those listening to its structure; the toolkit
     // listens there already, and whatever else it listens to stays as it is.
     xcb_get_window_attributes_reply_t* attributes =

@@ -7,6 +7,7 @@
 #include <QtEndian>
 
 #include <cstring>
+#include <initializer_list>
 
 namespace quillet::Artwork {
 
@@ -135,17 +136,28 @@ QCursor HandCursor() {
     return QCursor(QPixmap::fromImage(hand), 12 * ratio, 1 * ratio);
 }
 
-QIcon AppIcon() {
+namespace {
+
+QIcon IconOf(std::initializer_list<int> sizes) {
     QIcon icon;
-    // A window's icon goes to the window manager whole, every size in one property, at the map:
-    // the sizes a title bar, a window switcher and a notification area show, and no more (the
-    // larger ones, 327 kB of the property's 358 kB, are for menus and launchers, which read the
-    // installed files).
-    for (const int size : {16, 32, 48, 64}) {
+    for (const int size : sizes) {
         icon.addPixmap(QPixmap::fromImage(
             LoadFile(QStringLiteral(":/icons/hicolor/%1x%1/apps/quillet.png").arg(size))));
     }
     return icon;
+}
+
+} // namespace
+
+QIcon AppIcon() {
+    return IconOf({16, 32, 48, 64, 128, 256});
+}
+
+QIcon WindowIcon() {
+    // A window's icon goes to the window manager whole, every size in one property, at the map:
+    // the sizes a title bar and a window switcher show, and no more (the larger ones, 327 kB of
+    // the property's 358 kB, are for menus and launchers, which read the installed files).
+    return IconOf({16, 32, 48, 64});
 }
 
 } // namespace quillet::Artwork

@@ -18,7 +18,8 @@ QImage Key();            // 18 x 13, painted on panels of locked notes
 QImage ArrowUp();        // 17 x 12, black triangle pointing up
 QImage ArrowDown();      // 17 x 12, black triangle pointing down
 QCursor HandCursor();    // pointing hand, hot spot at the fingertip
-QIcon AppIcon();         // 16 to 64 pixels, the window and tray icon
+QIcon AppIcon();         // 16 to 256 pixels, for the notification area at any size
+QIcon WindowIcon();      // the same picture, 16 to 64 pixels, for the window manager
 // A picture's size in logical pixels, whatever its device pixel ratio.
 QSize LogicalSize(const QImage& picture);
 // The pixels of a PNG file of the plain form the program's pictures take (8-bit RGB or RGBA,

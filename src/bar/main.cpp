@@ -70,7 +70,7 @@ Main::~Main() = default;
 void Main::setupWindow() {
     setObjectName(QStringLiteral("Main"));
     setWindowTitle(QStringLiteral("Notes"));
-    setWindowIcon(Artwork::AppIcon());
+    setWindowIcon(Artwork::WindowIcon());
     // A fixed tool window with a close box only.
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);

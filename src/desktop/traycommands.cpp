@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "desktop/traycommands.h"
 
+#include "bar/artwork.h"
 #include "bar/main.h"
 #include "platform/stacking.h"
 #include "store/options.h"
@@ -31,9 +32,9 @@ void TrayCommands::mnuHide_Click() {
     bar_.SlideOut();
     bar_.hide();
     hidden_ = true;
-    const QIcon icon = bar_.windowIcon();
     WriteVisible(bar_, false);
-    tray_.Add(icon, QString());
+    // The bar's own picture, at every size a notification area may ask for.
+    tray_.Add(Artwork::AppIcon(), QString());
     TrayChanged();
 }
 

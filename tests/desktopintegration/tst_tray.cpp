@@ -30,9 +30,13 @@ private slots:
         QCOMPARE(r.Option("Visible"), QStringLiteral("False"));
         QVERIFY(r.tray.IsAdded());
         QCOMPARE(r.tray.tip, QString());
-        QCOMPARE(r.tray.icon.cacheKey(), r.bar().windowIcon().cacheKey());
+        // The bar's picture, at every size a notification area may ask for; the window
+        // carries the sizes a window shows.
         QCOMPARE(r.tray.icon.availableSizes(),
                  (QList<QSize>{{16, 16}, {32, 32}, {48, 48}, {64, 64}, {128, 128}, {256, 256}}));
+        QCOMPARE(r.bar().windowIcon().availableSizes(),
+                 (QList<QSize>{{16, 16}, {32, 32}, {48, 48}, {64, 64}}));
+        QCOMPARE(r.tray.icon.pixmap(32).toImage(), r.bar().windowIcon().pixmap(32).toImage());
 
         r.bar().mnuShow->trigger();
         QVERIFY(r.bar().isVisible());

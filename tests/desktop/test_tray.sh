@@ -12,6 +12,9 @@ cat > "$store" <<'INI'
 Visible=False
 INI
 
+# Every wait below is bounded for a fault, not timed: on a loaded machine the slide back and the
+# commit after it may take seconds.
+
 # --- a start with "Visible" "False" shows only the icon
 start_quillet
 wait_for 200 tray_icon || { fail "no tray icon"; cat "$profile/quillet.log"; finish; }
@@ -24,7 +27,7 @@ press_icon 1
 sleep 0.5
 popup_menu >/dev/null && fail "a left click opened a menu" || echo "ok: a left click does nothing"
 press_icon 3
-menu=$(wait_for 40 popup_menu && popup_menu) || { fail "no tray menu"; finish; }
+menu=$(wait_for 600 popup_menu && popup_menu) || { fail "no tray menu"; finish; }
 read -r mx my mw mh < <(geometry "$menu")
 check "menu's right edge at the pointer" "$((mx + mw))" "$icon_x"
 shot="$profile/traymenu.png"
@@ -47,7 +50,7 @@ id=$(wait_window Notes) || { fail "\"Show me\" brought no bar"; finish; }
 settle "$id"
 state=$(net_wm_state "$id")
 [[ "$state" == *_NET_WM_STATE_SKIP_TASKBAR* ]] && echo "ok: still out of the taskbar" || fail "state: $state"
-wait_for 40 stored Visible True && echo "ok: Visible is True" || fail "Visible: $(grep Visible "$store")"
+wait_for 600 stored Visible True && echo "ok: Visible is True" || fail "Visible: $(grep Visible "$store")"
 check "one icon after showing" "$(tray_icons)" 1
 
 # --- "Hide me" from the bar's menu, where the bar already has one
@@ -55,10 +58,10 @@ if open_bar_menu "$id"; then
     # New, Delete All, About, Exit, Hide me: the fifth item that takes the keyboard.
     xdotool key Down Down Down Down Down Return
     wait_for 100 bar_hidden && echo "ok: \"Hide me\" hides the bar" || fail "bar still shown"
-    wait_for 40 stored Visible False && echo "ok: Visible is False" || fail "Visible not False"
+    wait_for 600 stored Visible False && echo "ok: Visible is False" || fail "Visible not False"
     check "one icon after hiding again" "$(tray_icons)" 1
     press_icon 3
-    menu=$(wait_for 40 popup_menu && popup_menu)
+    menu=$(wait_for 600 popup_menu && popup_menu)
     read -r mx my mw mh < <(geometry "$menu")
     xdotool mousemove $((mx + mw / 2)) $((my + 10)) click 1
     id=$(wait_window Notes) || fail "no bar after the second \"Show me\""
@@ -94,7 +97,7 @@ if open_bar_menu "$id"; then
         check "statistics line at $y twips" "$(line "$y")" "0,0,0"
     done
     xdotool key Return
-    wait_for 40 bash -c '! xdotool search --onlyvisible --name "^About Quillet\$" | grep -q .' \
+    wait_for 600 bash -c '! xdotool search --onlyvisible --name "^About Quillet\$" | grep -q .' \
         && echo "ok: Enter closes the About dialog" || fail "About still open"
 else
     echo "skip: the bar has no popup menu yet; About and statistics are checked offscreen"
@@ -102,7 +105,7 @@ fi
 
 # --- "Exit" in the tray menu ends the program
 press_icon 3
-menu=$(wait_for 40 popup_menu && popup_menu) || { fail "no tray menu"; finish; }
+menu=$(wait_for 600 popup_menu && popup_menu) || { fail "no tray menu"; finish; }
 read -r mx my mw mh < <(geometry "$menu")
 xdotool mousemove $((mx + mw / 2)) $((my + mh - 10)) click 1
 for _ in $(seq 600); do kill -0 "$quillet_pid" 2>/dev/null || break; sleep 0.05; done

@@ -61,9 +61,20 @@ bool Application::Start() {
     // bar is painted: the user cannot act on the bar before it shows, and a flush to the disk
     // between mapping and painting would leave the window blank meanwhile.
     store_.HoldCommits(true);
-    ShowAfterLoad(*main_, main_->Form_Load());
-    AfterFirstPaint(*main_, [this] {
+    const Main::StartEnd end = main_->Form_Load();
+    // So does the reminder timer's first look at the records (999 of them take milliseconds),
+    // which its first tick, 10 ms after start, would make before a bar shown in place is
+    // painted. (A bar that slid in is painted already, a hidden one never is: their timer runs.)
+    const bool holdTimer = end == Main::StartEnd::Early && main_->tmr.isActive();
+    if (holdTimer) {
+        main_->tmr.stop();
+    }
+    ShowAfterLoad(*main_, end);
+    AfterFirstPaint(*main_, [this, holdTimer] {
         main_->CompletePanels();
+        if (holdTimer && !main_->tmr.isActive()) {
+            main_->tmr.start();
+        }
         store_.HoldCommits(false);
         desktop_->LoadAbout();
     });

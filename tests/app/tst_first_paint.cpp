@@ -34,6 +34,7 @@ public:
     bool fileAtPaint = false;
     bool aboutAtPaint = false;
     int panelsAtPaint = 0;
+    bool tickingAtPaint = false;
 
 protected:
     // Any widget of the bar painted is the bar painted: its panels and pictures may cover it.
@@ -44,6 +45,7 @@ protected:
             fileAtPaint = QFile::exists(path_);
             aboutAtPaint = program_.desktop().about().Loaded() != nullptr;
             panelsAtPaint = PanelsBuilt(program_.bar());
+            tickingAtPaint = program_.bar().tmr.isActive();
         }
         return false;
     }
@@ -77,7 +79,8 @@ private slots:
     }
 
     // A thousand panels take longer to make than the bar takes to paint: the first screenful
-    // is painted, then every other panel follows by itself, each showing its own note.
+    // is painted, then every other panel follows by itself, each showing its own note, and the
+    // reminder timer starts.
     void panelsBelowTheFirstScreenfulFollowThePaint() {
         constexpr int kCount = 300;
         {
@@ -96,7 +99,10 @@ private slots:
         const int screenful = program.bar().MainpicHeight() / program.bar().PanelStep();
         QVERIFY2(watch.panelsAtPaint > screenful && watch.panelsAtPaint < kCount,
                  qPrintable(QString::number(watch.panelsAtPaint)));
+        // Nor had the reminder timer read the records yet; it does once the bar is painted.
+        QVERIFY(!watch.tickingAtPaint);
         QTRY_COMPARE(PanelsBuilt(program.bar()), kCount);
+        QTRY_VERIFY(program.bar().tmr.isActive());
         const auto panels = program.bar().pic_bg->findChildren<NotePanel*>();
         for (NotePanel* p : panels) {
             if (p->Number() == 0) {

@@ -4,14 +4,7 @@
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/traylib.sh"
 
-new_profile
-cat > "$store" <<'INI'
-[Notes]
-001=Milk
-[Options]
-Visible=False
-INI
-start_quillet
+start_hidden
 sleep 1
 bar_hidden && echo "ok: waits for a notification area first" || fail "shown at once"
 id=$(wait_window Notes) || { fail "the bar never came"; cat "$profile/quillet.log"; finish; }

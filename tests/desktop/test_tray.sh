@@ -4,19 +4,11 @@
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/traylib.sh"
 
-new_profile
-cat > "$store" <<'INI'
-[Notes]
-001=Milk
-[Options]
-Visible=False
-INI
-
 # Every wait below is bounded for a fault, not timed: on a loaded machine the slide back and the
 # commit after it may take seconds.
 
 # --- a start with "Visible" "False" shows only the icon
-start_quillet
+start_hidden
 wait_for 200 tray_icon || { fail "no tray icon"; cat "$profile/quillet.log"; finish; }
 sleep 0.5
 bar_hidden && echo "ok: a hidden start shows no bar" || fail "the bar is on screen"

@@ -16,14 +16,7 @@ stop_trayer() {
     wait "$trayer_pid" 2>/dev/null
 }
 
-new_profile
-cat > "$store" <<'INI'
-[Notes]
-001=Milk
-[Options]
-Visible=False
-INI
-start_quillet
+start_hidden
 sleep 1
 bar_hidden && echo "ok: a hidden start waits for a notification area" || fail "shown at once"
 

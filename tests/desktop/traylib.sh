@@ -66,3 +66,16 @@ open_bar_menu() {
     xdotool click 3
     wait_for 20 popup_menu
 }
+
+# A fresh profile whose store holds one note and the bar left hidden into its icon, and the
+# program started on it.
+start_hidden() {
+    new_profile
+    cat >"$store" <<'INI'
+[Notes]
+001=Milk
+[Options]
+Visible=False
+INI
+    start_quillet
+}

@@ -360,7 +360,9 @@ ReadResult Read(const Folder& folder, const QString& name, qint64 maxBytes, Hash
         ::close(fd);
         return r;
     }
-    QByteArray bytes(qsizetype(st.st_size), Qt::Uninitialized);
+    // A byte more than the file holds, so that the read that finds its end has room and the
+    // buffer never grows (a copy of megabytes) for a file that did not.
+    QByteArray bytes(qsizetype(st.st_size) + 1, Qt::Uninitialized);
     AskLargePages(bytes.data(), bytes.size());
     qsizetype got = 0;
     for (;;) {

@@ -55,23 +55,6 @@ bool MakeFolders(const QString& folder) {
     return true;
 }
 
-bool WriteAll(int fd, const QByteArray& bytes) {
-    const char* p = bytes.constData();
-    size_t left = size_t(bytes.size());
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        p += n;
-        left -= size_t(n);
-    }
-    return true;
-}
-
 // A fresh file of our own: never one that is there already, never through a link.
 bool WriteNewFile(int dirFd, const QString& name, const QByteArray& bytes) {
     const int fd = ::openat(dirFd, QFile::encodeName(name).constData(),
@@ -79,7 +62,7 @@ bool WriteNewFile(int dirFd, const QString& name, const QByteArray& bytes) {
     if (fd < 0) {
         return false;
     }
-    const bool written = WriteAll(fd, bytes);
+    const bool written = storefile::WriteAll(fd, bytes);
     const int saved = errno;
     // Close reports what a network file system could not store.
     const bool closed = ::close(fd) == 0;

@@ -40,23 +40,6 @@ qint64 MtimeNs(const struct stat& st) {
 // File systems stamp times from a coarse clock, some only to the second or two.
 constexpr qint64 kStampResolutionNs = qint64(2) * 1000000000;
 
-bool WriteAll(int fd, const QByteArray& bytes) {
-    const char* p = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, size_t(left));
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        p += n;
-        left -= n;
-    }
-    return true;
-}
-
 QString TemporaryPrefix(const QString& name) {
     return u'.' + name + QLatin1String(".tmp-");
 }
@@ -166,6 +149,27 @@ QStringList Entries(const Folder& folder) {
     }
     ::closedir(dir);
     return names;
+}
+
+bool WriteAll(int fd, const QByteArray& bytes, std::optional<qint64> at) {
+    const char* p = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t n =
+            at ? ::pwrite(fd, p, size_t(left), off_t(*at)) : ::write(fd, p, size_t(left));
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        p += n;
+        left -= n;
+        if (at) {
+            *at += n;
+        }
+    }
+    return true;
 }
 
 QByteArray Hash(const QByteArray& bytes) {

@@ -35,6 +35,9 @@ struct Identity {
     bool TooRecent(const struct stat& st) const;
 };
 
+// Writes all of `bytes` to `fd`, at its position or, given `at`, at that offset; false on an
+// error (EINTR is retried).
+bool WriteAll(int fd, const QByteArray& bytes, std::optional<qint64> at = std::nullopt);
 QByteArray Hash(const QByteArray& bytes);
 qint64 NowNs();
 

@@ -262,24 +262,6 @@ void JournalFile::Close() {
 
 namespace {
 
-bool WriteAt(int fd, const QByteArray& bytes, qint64 offset) {
-    const char* p = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::pwrite(fd, p, size_t(left), off_t(offset));
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        p += n;
-        left -= n;
-        offset += n;
-    }
-    return true;
-}
-
 QString Why(const char* what) {
     return QStringLiteral("cannot write the journal (%1): %2")
         .arg(QLatin1String(what), QString::fromLocal8Bit(std::strerror(errno)));
@@ -325,7 +307,7 @@ bool JournalFile::Start(const storefile::Folder& folder, const QString& name,
         return false;
     }
     const QByteArray record = journal::BaseRecord(base);
-    if (::ftruncate(fd, 0) != 0 || !WriteAt(fd, record, 0) || ::fdatasync(fd) != 0) {
+    if (::ftruncate(fd, 0) != 0 || !storefile::WriteAll(fd, record, 0) || ::fdatasync(fd) != 0) {
         *reason = Why("start");
         if (fd != fd_) {
             ::close(fd);
@@ -379,7 +361,7 @@ bool JournalFile::Append(const QByteArray& record, bool changes, QString* reason
         *reason = QStringLiteral("the journal is not open");
         return false;
     }
-    if (!WriteAt(fd_, record, size_) || ::fdatasync(fd_) != 0) {
+    if (!storefile::WriteAll(fd_, record, size_) || ::fdatasync(fd_) != 0) {
         *reason = Why("append");
         // What did get written is no whole record; it goes, so the next one follows the last.
         if (::ftruncate(fd_, off_t(size_)) == 0) {
